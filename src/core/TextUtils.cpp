@@ -104,6 +104,22 @@ void SplitText(std::string_view text, std::string_view separator, TStringList &l
     }
 }
 
+AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                              std::string_view replacement)
+{
+    if (placeholder.empty())
+        return AnsiString(text);
+    AnsiString result;
+    std::size_t from = 0;
+    for (std::size_t p; (p = FindText(text, placeholder, from)) != std::string_view::npos;
+         from = p + placeholder.size()) {
+        result.append(text.substr(from, p - from));
+        result.append(replacement);
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
 AnsiString JoinPath(std::string_view base, std::string_view remainder)
 {
     if (EndsWithBackslash(base))

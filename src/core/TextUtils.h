@@ -22,6 +22,11 @@ AnsiString JoinDelimited(const TStringList &items, char delimiter = ',');
 // are dropped. The list is emptied first.
 void SplitText(std::string_view text, std::string_view separator, TStringList &list);
 
+// Replaces every occurrence of placeholder (ASCII letters in either case), left to right; text
+// inserted by a replacement is not searched again.
+AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                              std::string_view replacement);
+
 // base + "\" + remainder with exactly one backslash between them (one trailing backslash of the
 // base is dropped). An empty base gives the remainder alone, without a leading backslash, so that
 // an unset folder never turns into the root of the current drive.

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks what we ship: each setup.exe is a GUI program of its architecture with our manifest
+# (as invoker, common controls 6, DPI aware, no declared OS compatibility) and no DLL beyond
+# those of Windows itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fail() { echo "check-dist: $*" >&2; exit 1; }
+
+check_exe() {
+  local exe=$1 format=$2 triple=$3
+  [ -f "$exe" ] || fail "$exe is missing"
+  local headers; headers=$($triple-objdump -p "$exe")
+  grep -q "file format $format" <<<"$headers" || fail "$exe is not $format"
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "$exe is not a GUI program"
+  if grep -iE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$headers"; then fail "$exe needs mingw DLLs"; fi
+  # The manifest is stored as plain text inside the resource section.
+  for needle in 'level="asInvoker"' 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' '<dpiAware'; do
+    grep -aq -- "$needle" "$exe" || fail "$exe: manifest lacks $needle"
+  done
+  if grep -aq 'supportedOS' "$exe"; then fail "$exe: manifest declares OS compatibility"; fi
+  echo "ok: $exe ($format, GUI, manifest)"
+}
+
+check_exe dist/win32/setup.exe pei-i386 i686-w64-mingw32
+check_exe dist/win64/setup.exe pei-x86-64 x86_64-w64-mingw32

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs one Windows program under wine64 inside the environment that wine-env.sh started
+# (SETUPKIT_WINE_DIR). Used as CMake's cross-compiling emulator for the win64 build.
+set -euo pipefail
+dir=${SETUPKIT_WINE_DIR:?SETUPKIT_WINE_DIR names the directory given to wine-env.sh start}
+export WINEPREFIX=$dir/prefix WINEDEBUG=${WINEDEBUG:--all} WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LC_ALL=zh_CN.UTF-8
+[ -s "$dir/display" ] && export DISPLAY=:$(cat "$dir/display")
+exec /usr/lib/wine/wine64 "$@"

@@ -1,0 +1,9 @@
+#pragma once
+// The product's message boxes. ShowInfo and AskYesNo are owned by the active window and carry
+// MessageCaption; the error box is the top-level report of an error that ended the run.
+
+#include "core/AnsiString.h"
+
+void ShowInfo(const AnsiString &text);
+bool AskYesNo(const AnsiString &text);
+void ShowErrorBox(const AnsiString &text);

@@ -1,0 +1,19 @@
+#pragma once
+// What the setup process has exactly once: where it runs from, the caption of its message
+// boxes, and the temporary files it must leave behind it.
+
+#include "core/TextUtils.h"
+
+extern AnsiString SetupExePath;   // full path of the running executable
+extern AnsiString SetupDir;       // its folder, with trailing backslash
+extern AnsiString MessageCaption; // product name once the package is loaded
+extern TStringList TempFileList;  // deleted, in order, when the process ends
+
+// Sets SetupExePath and SetupDir.
+void InitSetupPaths();
+
+// Number of command-line parameters after the program name.
+int ParamCount();
+
+// Deletes every listed file in list order; files that cannot be deleted are skipped.
+void DeleteTempFiles();

@@ -1,0 +1,25 @@
+#pragma once
+// Questions to the operating system and the shell, and starting ourselves elevated.
+
+#include <cstdint>
+
+#include "core/AnsiString.h"
+
+struct TOSVersion {
+    std::uint32_t MajorVersion = 0;
+    std::uint32_t MinorVersion = 0;
+    std::uint32_t BuildNumber = 0;
+    std::uint32_t PlatformId = 0;
+};
+
+// The system's version as GetVersionEx reports it to this program (no declared compatibility,
+// so Windows 8 and later answer 6.2). False when the system did not answer.
+bool GetOSVersion(TOSVersion &version);
+
+// File-system path of a shell special folder (a CSIDL number); empty when the shell has none.
+AnsiString GetSpecialFolderPath(int csidl);
+
+// Starts program with the verb "runas" and waits for it, keeping this process's windows alive.
+// A declined elevation prompt raises EAbort; any other failure returns at once and leaves
+// exitCode untouched.
+void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode);

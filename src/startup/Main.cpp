@@ -1,0 +1,3 @@
+#include "startup/SetupMain.h"
+
+int main() { return RunSetup(); }

@@ -1,0 +1,51 @@
+#include "startup/SetupMain.h"
+
+#include <exception>
+
+#include "core/Errors.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+#include "platform/System.h"
+
+namespace {
+
+// Vista and later, started without any parameter: this copy only starts an elevated one.
+bool ShouldRelaunchElevated()
+{
+    TOSVersion version;
+    return GetOSVersion(version) && version.MajorVersion >= 6 && ParamCount() == 0;
+}
+
+void RelaunchElevated()
+{
+    std::uint32_t exitCode = 0;
+    RunElevated(SetupExePath, "-1", exitCode); // the elevated copy reports for itself
+}
+
+void RunNormalPath()
+{
+    // No package carrier is read yet: a setup without a package ends silently.
+}
+
+} // namespace
+
+int RunSetup()
+{
+    Application::Initialize();
+    InitSetupPaths();
+    int exitCode = 0;
+    try {
+        if (ShouldRelaunchElevated())
+            RelaunchElevated();
+        else
+            RunNormalPath();
+    } catch (const EAbort &) {
+        exitCode = 1;
+    } catch (const std::exception &e) {
+        ShowErrorBox(e.what());
+        exitCode = 1;
+    }
+    DeleteTempFiles();
+    return exitCode;
+}

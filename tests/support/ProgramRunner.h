@@ -1,0 +1,32 @@
+#pragma once
+// Runs a program the way a user would and watches it from outside: every visible window it
+// shows is recorded, and a message box is read and answered, so that an unattended run never
+// hangs on one.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct TMessageBoxSeen {
+    std::wstring Caption;
+    std::wstring Text;
+};
+
+struct TRunResult {
+    DWORD ExitCode = 0;
+    bool TimedOut = false;
+    std::vector<std::wstring> WindowClasses;  // every visible top-level window, first sighting
+    std::vector<TMessageBoxSeen> MessageBoxes; // in the order they appeared
+};
+
+struct TRunOptions {
+    DWORD TimeoutMs = 120000;
+    int MessageBoxAnswer = IDOK; // the button pressed on every message box
+};
+
+TRunResult RunProgram(const std::wstring &program, const std::wstring &parameters,
+                      const TRunOptions &options = {});
+
+// A path of the Linux host as Wine's Z: drive sees it.
+std::wstring HostPathToWindows(const std::string &hostPath);
