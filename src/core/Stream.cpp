@@ -1,0 +1,76 @@
+#include "core/Stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Errors.h"
+
+void TStream::ReadExact(void *buffer, std::size_t count, const char *what)
+{
+    std::uint64_t at = Position();
+    std::size_t got = Read(buffer, count);
+    if (got != count)
+        throw EFormatError(Name() + ": " + what + " runs past the end of the data (at offset " +
+                           std::to_string(at) + ", " + std::to_string(count) + " bytes needed, " +
+                           std::to_string(got) + " left)");
+}
+
+std::size_t TMemoryStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t n = Pos < Bytes.size() ? std::min(count, Bytes.size() - Pos) : 0;
+    if (n)
+        std::memcpy(buffer, Bytes.data() + Pos, n);
+    Pos += n;
+    return n;
+}
+
+void TMemoryStream::Write(const void *buffer, std::size_t count)
+{
+    if (Pos + count > Bytes.size())
+        Bytes.resize(Pos + count);
+    if (count)
+        std::memcpy(Bytes.data() + Pos, buffer, count);
+    Pos += count;
+}
+
+void TMemoryStream::Seek(std::uint64_t position)
+{
+    if (position > Bytes.size())
+        throw EFormatError(Name() + ": position " + std::to_string(position) + " lies past the end (" +
+                           std::to_string(Bytes.size()) + " bytes)");
+    Pos = static_cast<std::size_t>(position);
+}
+
+void TMemoryStream::Truncate(std::uint64_t size)
+{
+    if (size < Bytes.size())
+        Bytes.resize(static_cast<std::size_t>(size));
+    Pos = std::min(Pos, Bytes.size());
+}
+
+std::size_t TByteViewStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t n = Pos < Length ? std::min(count, Length - Pos) : 0;
+    if (n)
+        std::memcpy(buffer, Data + Pos, n);
+    Pos += n;
+    return n;
+}
+
+void TByteViewStream::Write(const void *, std::size_t)
+{
+    throw EFileError(Name() + ": the stream is read-only");
+}
+
+void TByteViewStream::Seek(std::uint64_t position)
+{
+    if (position > Length)
+        throw EFormatError(Name() + ": position " + std::to_string(position) + " lies past the end (" +
+                           std::to_string(Length) + " bytes)");
+    Pos = static_cast<std::size_t>(position);
+}
+
+void TByteViewStream::Truncate(std::uint64_t)
+{
+    throw EFileError(Name() + ": the stream is read-only");
+}
