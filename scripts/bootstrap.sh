@@ -21,6 +21,7 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev zlib1g-dev
   wine wine64 xvfb xdotool imagemagick fonts-wqy-zenhei fonts-wine
   nasm locales googletest libgtest-dev dpkg-dev
+  nlohmann-json3-dev liblzma-dev
 )
 
 install_packages() {

@@ -1,0 +1,151 @@
+#include "FileStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Errors.h"
+
+TFileStream::TFileStream(const std::string &path, TMode mode) : Path(path)
+{
+    File = std::fopen(path.c_str(), mode == fmRead ? "rb" : "w+b");
+    if (!File)
+        Fail(mode == fmRead ? "cannot be opened" : "cannot be created");
+    struct stat info {};
+    if (fstat(fileno(File), &info) != 0)
+        Fail("cannot be examined");
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        Fail("cannot be opened");
+    }
+    Length = static_cast<std::uint64_t>(info.st_size);
+    // Packages are read and written in large pieces; a larger buffer saves system calls.
+    std::setvbuf(File, nullptr, _IOFBF, 1 << 16);
+}
+
+TFileStream::~TFileStream()
+{
+    if (File)
+        std::fclose(File);
+}
+
+void TFileStream::Fail(const std::string &what) const
+{
+    throw EFileError(Path + ": " + what + " (" + std::strerror(errno) + ")");
+}
+
+std::size_t TFileStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t got = std::fread(buffer, 1, count, File);
+    if (got < count && std::ferror(File))
+        Fail("cannot be read");
+    Pos += got;
+    return got;
+}
+
+void TFileStream::Write(const void *buffer, std::size_t count)
+{
+    if (count && std::fwrite(buffer, 1, count, File) != count)
+        Fail("cannot be written");
+    Pos += count;
+    Length = std::max(Length, Pos);
+}
+
+void TFileStream::Seek(std::uint64_t position)
+{
+    if (position > Length)
+        throw EFormatError(Path + ": position " + std::to_string(position) + " lies past the end (" +
+                           std::to_string(Length) + " bytes)");
+    if (fseeko(File, static_cast<off_t>(position), SEEK_SET) != 0)
+        Fail("cannot be positioned");
+    Pos = position;
+}
+
+void TFileStream::Truncate(std::uint64_t size)
+{
+    if (size >= Length)
+        return;
+    if (std::fflush(File) != 0 || ftruncate(fileno(File), static_cast<off_t>(size)) != 0)
+        Fail("cannot be shortened");
+    Length = size;
+    if (Pos > size)
+        Seek(size);
+}
+
+void TFileStream::Close()
+{
+    if (!File)
+        return;
+    int flushed = std::fflush(File);
+    int closed = std::fclose(File);
+    File = nullptr;
+    if (flushed != 0 || closed != 0)
+        Fail("cannot be written");
+}
+
+TSubStream::TSubStream(TStream &base, std::uint64_t offset, std::uint64_t size, std::string name)
+    : Base(base), Offset(offset), Length(size), StreamName(std::move(name))
+{
+    if (offset > base.Size() || size > base.Size() - offset)
+        throw EFormatError(StreamName + ": the range at offset " + std::to_string(offset) + " (" +
+                           std::to_string(size) + " bytes) lies outside " + base.Name() + " (" +
+                           std::to_string(base.Size()) + " bytes)");
+}
+
+std::size_t TSubStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, Length - Pos));
+    if (!n)
+        return 0;
+    Base.Seek(Offset + Pos);
+    std::size_t got = Base.Read(buffer, n);
+    Pos += got;
+    return got;
+}
+
+void TSubStream::Write(const void *, std::size_t)
+{
+    throw EFileError(StreamName + ": the stream is read-only");
+}
+
+void TSubStream::Seek(std::uint64_t position)
+{
+    if (position > Length)
+        throw EFormatError(StreamName + ": position " + std::to_string(position) + " lies past the end (" +
+                           std::to_string(Length) + " bytes)");
+    Pos = position;
+}
+
+void TSubStream::Truncate(std::uint64_t)
+{
+    throw EFileError(StreamName + ": the stream is read-only");
+}
+
+void CopyStream(TStream &source, TStream &target, std::uint64_t count)
+{
+    std::vector<std::uint8_t> buffer(std::min<std::uint64_t>(count, 1 << 20));
+    while (count) {
+        std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        source.ReadExact(buffer.data(), piece, "data to copy");
+        target.Write(buffer.data(), piece);
+        count -= piece;
+    }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string &path)
+{
+    TFileStream file(path, TFileStream::fmRead);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    file.ReadExact(bytes.data(), bytes.size(), "file contents");
+    return bytes;
+}
+
+void WriteWholeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    TFileStream file(path, TFileStream::fmCreate);
+    file.Write(bytes.data(), bytes.size());
+    file.Close();
+}

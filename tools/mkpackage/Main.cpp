@@ -1,0 +1,273 @@
+// mkpackage: builds a package from an installation project, and inspects any package.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileStream.h"
+#include "PackageReader.h"
+#include "PackageWriter.h"
+#include "PeResources.h"
+#include "Project.h"
+#include "core/Errors.h"
+
+namespace {
+
+const char Usage[] =
+    "usage:\n"
+    "  mkpackage build PROJECT.json [options]\n"
+    "      -o, --output PATH        the setup.exe to write (side-file: the folder; raw: the stream)\n"
+    "      --carrier KIND           appended (default), side-file, resource or raw\n"
+    "      --compression MODE       0 stored, 1 zlib (default), 2 QuZip (.xz)\n"
+    "      --chunk-size SIZE        input bytes per chunk (default 1M)\n"
+    "      --volume-size SIZE       side-file: the most bytes in one volume file\n"
+    "      --xz-preset N            mode 2: liblzma preset 0-9 (default 6)\n"
+    "      --setup-exe PATH         the setup program to carry the package (default DIST/setup.exe)\n"
+    "      --dist DIR               where setup.exe and the libraries are (default: dist/win32)\n"
+    "      --quzip PATH  --codec PATH  --player PATH  --uninstaller PATH\n"
+    "                               the items of the bootstrap blob (default: beside setup.exe;\n"
+    "                               the codec library is empty unless given)\n"
+    "  mkpackage inspect PACKAGE [--extract DIR]\n"
+    "      PACKAGE is a setup.exe, a _Setup.dat or a bare package stream; prints one JSON object\n"
+    "      and with --extract writes each file entry's bytes to DIR/<id>\n"
+    "SIZE is a number of bytes or a number with K, M or G.\n";
+
+struct TUsageError : EError {
+    using EError::EError;
+};
+
+void Warn(const std::string &text) { std::fprintf(stderr, "mkpackage: warning: %s\n", text.c_str()); }
+
+bool Exists(const std::string &path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string FolderOf(const std::string &path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void MakeFolders(const std::string &path)
+{
+    for (std::size_t at = 1; at <= path.size(); ++at)
+        if (at == path.size() || path[at] == '/') {
+            std::string part = path.substr(0, at);
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+                throw EFileError(part + ": the folder cannot be created (" + std::strerror(errno) + ")");
+        }
+}
+
+// dist/win32 of the tree this tool was built from: the tool lives in dist/host.
+std::string DefaultDist()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        self[length] = 0;
+        std::string beside = FolderOf(FolderOf(self)) + "/win32";
+        if (Exists(beside + "/setup.exe"))
+            return beside;
+    }
+    return std::string(SETUPKIT_SOURCE_DIR) + "/dist/win32";
+}
+
+// Options given as --name value, with -o for --output.
+class TArguments {
+public:
+    TArguments(int argc, char **argv, int first, std::initializer_list<const char *> known)
+    {
+        for (int i = first; i < argc; ++i) {
+            std::string arg = argv[i];
+            if (arg == "-o")
+                arg = "--output";
+            if (arg.rfind("--", 0) == 0) {
+                std::string name = arg.substr(2);
+                if (std::none_of(known.begin(), known.end(), [&](const char *k) { return name == k; }))
+                    throw TUsageError("unknown option " + arg);
+                if (i + 1 >= argc)
+                    throw TUsageError("option " + arg + " needs a value");
+                Options[name] = argv[++i];
+            } else {
+                Positional.push_back(arg);
+            }
+        }
+    }
+
+    const std::string *Get(const char *name) const
+    {
+        auto found = Options.find(name);
+        return found == Options.end() ? nullptr : &found->second;
+    }
+
+    std::vector<std::string> Positional;
+
+private:
+    std::map<std::string, std::string> Options;
+};
+
+std::uint64_t SizeOption(const std::string &name, const std::string &value)
+{
+    auto size = ParseByteSize(value);
+    if (!size)
+        throw TUsageError("--" + name + " " + value + ": not a size (a number, or one with K, M or G)");
+    return *size;
+}
+
+// Reads one item of the blob; a missing optional item is an empty one, with a warning.
+std::vector<std::uint8_t> BlobItem(const std::string &path, bool named, bool required, const char *what,
+                                   std::uint16_t setupMachine)
+{
+    if (!Exists(path)) {
+        if (named || required)
+            throw EFileError(path + ": the " + std::string(what) + " does not exist" +
+                             (required ? " (compression mode 2 needs it)" : ""));
+        Warn(std::string("no ") + what + " at " + path + ": the package carries an empty one");
+        return {};
+    }
+    if (setupMachine) {
+        TFileStream file(path, TFileStream::fmRead);
+        if (IsPeImage(file)) {
+            TPeImage image(file);
+            if (image.Machine != setupMachine) {
+                std::string problem = path + ": the " + what + " is built for another processor than setup.exe";
+                if (required)
+                    throw EFormatError(problem + ", which could not load it");
+                Warn(problem);
+            }
+        }
+    }
+    return ReadWholeFile(path);
+}
+
+int Build(const TArguments &args)
+{
+    if (args.Positional.size() != 1)
+        throw TUsageError("build needs exactly one project file");
+    TProject project;
+    LoadProject(args.Positional[0], project);
+    for (const std::string &w : project.Warnings)
+        Warn(w);
+    const TProjectBuild &b = project.Build;
+    auto pick = [&](const char *option, const std::optional<std::string> &fromProject) -> std::optional<std::string> {
+        if (const std::string *v = args.Get(option))
+            return *v;
+        return fromProject;
+    };
+
+    TPackageOptions options;
+    if (auto carrier = pick("carrier", b.Carrier); carrier && !ParseCarrierName(*carrier, options.Carrier))
+        throw TUsageError("carrier \"" + *carrier + "\" is none of appended, side-file, resource, raw");
+    if (const std::string *mode = args.Get("compression")) {
+        if (*mode != "0" && *mode != "1" && *mode != "2")
+            throw TUsageError("--compression " + *mode + ": the modes are 0, 1 and 2");
+        options.CompressionMode = static_cast<std::uint8_t>((*mode)[0] - '0');
+    } else if (b.CompressionMode) {
+        options.CompressionMode = *b.CompressionMode;
+    }
+    options.ChunkSize = args.Get("chunk-size") ? SizeOption("chunk-size", *args.Get("chunk-size"))
+                                               : b.ChunkSize.value_or(DefaultChunkSize);
+    options.VolumeSize = args.Get("volume-size") ? SizeOption("volume-size", *args.Get("volume-size"))
+                                                 : b.VolumeSize.value_or(0);
+    if (const std::string *preset = args.Get("xz-preset")) {
+        if (preset->size() != 1 || !std::isdigit(static_cast<unsigned char>((*preset)[0])))
+            throw TUsageError("--xz-preset " + *preset + ": the presets are 0 to 9");
+        options.XzPreset = static_cast<std::uint32_t>((*preset)[0] - '0');
+    } else if (b.XzPreset) {
+        options.XzPreset = *b.XzPreset;
+    }
+    if (options.VolumeSize && options.Carrier != ckSideFile)
+        Warn("a volume size applies only to the side-file carrier");
+
+    // The libraries must suit the setup.exe that loads them: they come from its folder unless
+    // named one by one.
+    auto dist = pick("dist", b.Dist);
+    auto setupExe = pick("setup-exe", b.SetupExe);
+    const std::string distFolder = dist ? *dist : DefaultDist();
+    options.SetupExe = setupExe ? *setupExe : distFolder + "/setup.exe";
+    const std::string libraries = setupExe && !dist ? FolderOf(*setupExe) : distFolder;
+    std::uint16_t machine = 0;
+    if (options.Carrier != ckRaw) {
+        TFileStream exe(options.SetupExe, TFileStream::fmRead);
+        if (IsPeImage(exe))
+            machine = TPeImage(exe).Machine;
+        else if (options.Carrier == ckResource)
+            throw EFormatError(options.SetupExe + ": not a Windows executable, so it cannot hold a resource");
+    }
+    TBlobItems items;
+    auto item = [&](const char *option, const std::optional<std::string> &fromProject, const char *defaultName,
+                    bool required, const char *what) {
+        auto given = pick(option, fromProject);
+        if (!given && !defaultName)
+            return std::vector<std::uint8_t>();
+        return BlobItem(given ? *given : libraries + "/" + defaultName, given.has_value(), required, what, machine);
+    };
+    items.QuZip = item("quzip", b.QuZip, "quzip.dll", options.CompressionMode == cmQuZip, "QuZip library");
+    items.Codec = item("codec", b.Codec, nullptr, false, "codec library");
+    items.Player = item("player", b.Player, "player.dll", false, "player library");
+    items.Uninstaller = item("uninstaller", b.Uninstaller, "uninstall.exe", false, "uninstaller");
+
+    const std::string out = project.Folder + "/out";
+    static const char *defaultNames[] = {"/setup.exe", "", "/setup.exe", "/package.bin"};
+    options.Output = pick("output", b.Output).value_or(out + defaultNames[options.Carrier]);
+    MakeFolders(options.Carrier == ckSideFile ? options.Output : FolderOf(options.Output));
+
+    TPackageResult result = WritePackage(project.Info, project.Sources, items, options);
+    std::printf("%s package, compression mode %u, %zu files, %zu blocks, product code %s\n",
+                CarrierName(options.Carrier), options.CompressionMode, project.Info.Files.size(), result.Blocks.size(),
+                project.Info.DescriptionHeader.ProductCode().c_str());
+    for (const std::string &path : result.Written) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        std::printf("  %s (%lld bytes)\n", path.c_str(), static_cast<long long>(info.st_size));
+    }
+    return 0;
+}
+
+int Inspect(const TArguments &args)
+{
+    if (args.Positional.size() != 1)
+        throw TUsageError("inspect needs exactly one package");
+    TOpenedPackage package(args.Positional[0]);
+    TPackageContents contents;
+    ReadPackageContents(package.Stream(), contents);
+    if (const std::string *folder = args.Get("extract"))
+        ExtractFiles(package, contents, *folder);
+    std::printf("%s\n", DescribePackage(package.Carrier(), contents).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        std::string command = argc > 1 ? argv[1] : "";
+        if (command == "build")
+            return Build(TArguments(argc, argv, 2,
+                                    {"output", "carrier", "compression", "chunk-size", "volume-size", "xz-preset",
+                                     "setup-exe", "dist", "quzip", "codec", "player", "uninstaller"}));
+        if (command == "inspect")
+            return Inspect(TArguments(argc, argv, 2, {"extract"}));
+        if (command == "help" || command == "--help" || command == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        throw TUsageError(command.empty() ? "no command" : "unknown command " + command);
+    } catch (const TUsageError &e) {
+        std::fprintf(stderr, "mkpackage: %s\n%s", e.what(), Usage);
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "mkpackage: error: %s\n", e.what());
+        return 1;
+    }
+}

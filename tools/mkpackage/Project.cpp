@@ -1,0 +1,771 @@
+#include "Project.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CodePage936.h"
+#include "OleDate.h"
+#include "core/Errors.h"
+#include "core/TextUtils.h"
+#include "description/DescriptionWriter.h"
+#include "description/SettingNames.h"
+
+using Json = nlohmann::ordered_json;
+namespace sn = SettingNames;
+
+namespace {
+
+// First item of a registry key path: a display word the setup skips.
+constexpr const char *RegistryDisplayWord = "\xBC\xC6\xCB\xE3\xBB\xFA"; // 计算机
+
+const char *const RootKeys[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+                                "HKEY_CURRENT_CONFIG"};
+const std::pair<const char *, const char *> RootAbbreviations[] = {
+    {"HKCR", "HKEY_CLASSES_ROOT"}, {"HKCU", "HKEY_CURRENT_USER"},   {"HKLM", "HKEY_LOCAL_MACHINE"},
+    {"HKU", "HKEY_USERS"},         {"HKCC", "HKEY_CURRENT_CONFIG"},
+};
+
+const std::pair<const char *, std::uint16_t> FlagNames[] = {
+    {"run_at_logon", ifRunAtLogon},         {"install", ifInstall},   {"register_server", ifRegisterServer},
+    {"install_service", ifInstallService},  {"open_after_install", ifOpenAfterInstall},
+    {"read_only", ifReadOnly},              {"hidden", ifHidden},     {"import_reg_file", ifImportRegFile},
+    {"ifRunAtLogon", ifRunAtLogon},         {"ifInstall", ifInstall}, {"ifRegisterServer", ifRegisterServer},
+    {"ifInstallService", ifInstallService}, {"ifOpenAfterInstall", ifOpenAfterInstall},
+    {"ifReadOnly", ifReadOnly},             {"ifHidden", ifHidden},   {"ifImportRegFile", ifImportRegFile},
+};
+
+const std::pair<const char *, std::uint8_t> FileTypes[] = {
+    {"file", ftFile}, {"folder", ftFolder}, {"support", ftSupportFile}, {"component", ftComponentProgram},
+    {"language", ftLanguageFile},
+};
+const std::pair<const char *, std::uint8_t> ValueTypes[] = {
+    {"text", rvText}, {"string", rvText}, {"number", rvNumber}, {"dword", rvNumber}, {"binary", rvBinary},
+};
+const std::pair<const char *, std::uint8_t> ShortcutKinds[] = {
+    {"link", skShellLink}, {"url", skInternetShortcut}, {"link_if_target", skShellLinkIfTarget},
+};
+const std::pair<const char *, std::uint8_t> Phases[] = {{"before", cpBeforeFiles}, {"after", cpAfterFiles}};
+
+std::string Join(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &n : names)
+        text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+template <typename T, std::size_t N>
+std::string NamesOf(const std::pair<const char *, T> (&table)[N])
+{
+    std::vector<std::string> names;
+    for (auto &entry : table)
+        names.push_back(entry.first);
+    return Join(names);
+}
+
+[[noreturn]] void Fail(const std::string &field, const std::string &problem)
+{
+    throw EFormatError(field + ": " + problem);
+}
+
+std::string ToHostPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool IsAbsolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
+
+struct TFileFacts {
+    bool Exists = false;
+    bool IsFile = false;
+    std::int64_t Size = 0;
+    std::int64_t Time = 0;
+};
+
+TFileFacts Examine(const std::string &path)
+{
+    struct stat info {};
+    TFileFacts facts;
+    if (stat(path.c_str(), &info) != 0)
+        return facts;
+    facts.Exists = true;
+    facts.IsFile = S_ISREG(info.st_mode);
+    facts.Size = info.st_size;
+    facts.Time = info.st_mtime;
+    return facts;
+}
+
+class TProjectReader {
+public:
+    explicit TProjectReader(TProject &project) : P(project) {}
+
+    void Read(const Json &root)
+    {
+        if (!root.is_object())
+            Fail("project", "must be a JSON object");
+        Known(root, "project",
+              {"product_code", "reserved_texts", "build", "files", "settings", "registry", "shortcuts", "components"});
+        ReadHeader(root);
+        if (root.contains("build"))
+            ReadBuild(root["build"]);
+        if (root.contains("files"))
+            ForEach(root["files"], "files", [&](const Json &v, const std::string &f) { ReadFile(v, f); });
+        if (root.contains("settings"))
+            ReadSettings(root["settings"]);
+        if (root.contains("registry"))
+            ForEach(root["registry"], "registry", [&](const Json &v, const std::string &f) { ReadRegistry(v, f); });
+        if (root.contains("shortcuts"))
+            ForEach(root["shortcuts"], "shortcuts", [&](const Json &v, const std::string &f) { ReadShortcut(v, f); });
+        if (root.contains("components"))
+            ForEach(root["components"], "components",
+                    [&](const Json &v, const std::string &f) { ReadComponent(v, f); });
+        CheckComponentPrograms();
+    }
+
+private:
+    TProject &P;
+    std::map<std::string, std::size_t> BySource; // host path -> entry of Info.Files
+
+    // --- plain values ---
+
+    static void Known(const Json &object, const std::string &field, std::initializer_list<const char *> names)
+    {
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (std::none_of(names.begin(), names.end(), [&](const char *n) { return it.key() == n; }))
+                Fail(field, "unknown field \"" + it.key() + "\" (known: " +
+                                Join(std::vector<std::string>(names.begin(), names.end())) + ")");
+    }
+
+    template <typename F>
+    static void ForEach(const Json &list, const std::string &field, F each)
+    {
+        if (!list.is_array())
+            Fail(field, "must be a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string itemField = field + "[" + std::to_string(i) + "]";
+            if (!list[i].is_object())
+                Fail(itemField, "must be an object");
+            each(list[i], itemField);
+        }
+    }
+
+    static const std::string &Utf8(const Json &v, const std::string &field)
+    {
+        if (!v.is_string())
+            Fail(field, "must be a text");
+        return v.get_ref<const std::string &>();
+    }
+
+    static AnsiString Text(const Json &v, const std::string &field) { return Utf8ToGbk(Utf8(v, field), field); }
+
+    static AnsiString OptionalText(const Json &object, const char *name, const std::string &field)
+    {
+        return object.contains(name) ? Text(object[name], field + "." + name) : AnsiString();
+    }
+
+    static std::int64_t Integer(const Json &v, const std::string &field, std::int64_t low, std::int64_t high)
+    {
+        if (!v.is_number_integer())
+            Fail(field, "must be a whole number");
+        std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                             ? INT64_MAX
+                             : v.get<std::int64_t>();
+        if (n < low || n > high)
+            Fail(field, std::to_string(n) + " lies outside " + std::to_string(low) + " to " + std::to_string(high));
+        return n;
+    }
+
+    template <typename T, std::size_t N>
+    static T Named(const Json &v, const std::string &field, const std::pair<const char *, T> (&table)[N])
+    {
+        if (v.is_number_integer())
+            return static_cast<T>(Integer(v, field, 0, 255));
+        const std::string &name = Utf8(v, field);
+        for (auto &entry : table)
+            if (name == entry.first)
+                return entry.second;
+        Fail(field, "\"" + name + "\" is none of " + NamesOf(table) + " (or a number)");
+    }
+
+    static std::uint64_t ByteSize(const Json &v, const std::string &field)
+    {
+        if (v.is_number_unsigned())
+            return v.get<std::uint64_t>();
+        if (v.is_string())
+            if (auto size = ParseByteSize(v.get<std::string>()))
+                return *size;
+        Fail(field, "must be a number of bytes, or a text such as \"64K\", \"1M\" or \"650M\"");
+    }
+
+    std::string HostPath(const std::string &path) const
+    {
+        std::string host = ToHostPath(path);
+        return IsAbsolute(host) || P.Folder.empty() ? host : P.Folder + "/" + host;
+    }
+
+    // --- header and build options ---
+
+    void ReadHeader(const Json &root)
+    {
+        std::string code;
+        if (root.contains("product_code")) {
+            const std::string &text = Utf8(root["product_code"], "product_code");
+            auto guid = NormaliseGuid(text);
+            if (!guid)
+                Fail("product_code", "\"" + text + "\" is not a GUID (8-4-4-4-12 hexadecimal digits)");
+            code = *guid;
+        } else {
+            code = NewGuid();
+            P.Warnings.push_back("product_code is not set; this build uses " + code +
+                                 ": write it into the project so that every build names the same product");
+        }
+        AnsiString texts[2];
+        if (root.contains("reserved_texts")) {
+            const Json &list = root["reserved_texts"];
+            if (!list.is_array() || list.size() > 2)
+                Fail("reserved_texts", "must be a list of at most two texts");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const std::string field = "reserved_texts[" + std::to_string(i) + "]";
+                texts[i] = Text(list[i], field);
+                if (texts[i].size() > 255)
+                    Fail(field, "is longer than the 255 bytes its field holds");
+            }
+        }
+        P.Info.DescriptionHeader = MakeDescriptionHeader(code, texts[0], texts[1]);
+    }
+
+    void ReadBuild(const Json &build)
+    {
+        if (!build.is_object())
+            Fail("build", "must be an object");
+        Known(build, "build",
+              {"carrier", "output", "setup_exe", "dist", "compression", "chunk_size", "volume_size", "xz_preset",
+               "quzip", "codec", "player", "uninstaller"});
+        TProjectBuild &b = P.Build;
+        auto path = [&](const char *name, std::optional<std::string> &out) {
+            if (build.contains(name))
+                out = HostPath(Utf8(build[name], std::string("build.") + name));
+        };
+        if (build.contains("carrier"))
+            b.Carrier = Utf8(build["carrier"], "build.carrier");
+        path("output", b.Output);
+        path("setup_exe", b.SetupExe);
+        path("dist", b.Dist);
+        path("quzip", b.QuZip);
+        path("codec", b.Codec);
+        path("player", b.Player);
+        path("uninstaller", b.Uninstaller);
+        if (build.contains("compression")) {
+            static const std::pair<const char *, std::uint8_t> modes[] = {{"stored", 0}, {"zlib", 1}, {"quzip", 2}};
+            b.CompressionMode = Named(build["compression"], "build.compression", modes);
+        }
+        if (build.contains("chunk_size"))
+            b.ChunkSize = ByteSize(build["chunk_size"], "build.chunk_size");
+        if (build.contains("volume_size"))
+            b.VolumeSize = ByteSize(build["volume_size"], "build.volume_size");
+        if (build.contains("xz_preset"))
+            b.XzPreset = static_cast<std::uint32_t>(Integer(build["xz_preset"], "build.xz_preset", 0, 9));
+    }
+
+    // --- files ---
+
+    std::uint16_t Flags(const Json &v, const std::string &field)
+    {
+        if (v.is_number_integer())
+            return static_cast<std::uint16_t>(Integer(v, field, 0, 0xFFFF));
+        std::vector<std::pair<Json, std::string>> items;
+        if (v.is_array()) {
+            for (std::size_t i = 0; i < v.size(); ++i)
+                items.emplace_back(v[i], field + "[" + std::to_string(i) + "]");
+        } else if (v.is_string()) {
+            std::string names = v.get<std::string>();
+            std::replace_if(names.begin(), names.end(), [](char c) { return c == '|' || c == ','; }, ' ');
+            std::istringstream words(names);
+            for (std::string word; words >> word;)
+                items.emplace_back(Json(word), field);
+        } else {
+            Fail(field, "must be a number, a list of flag names, or names joined by |");
+        }
+        std::uint16_t flags = 0;
+        for (auto &[item, itemField] : items) {
+            if (item.is_number_integer()) {
+                flags |= static_cast<std::uint16_t>(Integer(item, itemField, 0, 0xFFFF));
+                continue;
+            }
+            const std::string &name = Utf8(item, itemField);
+            auto found = std::find_if(std::begin(FlagNames), std::end(FlagNames),
+                                      [&](auto &entry) { return name == entry.first; });
+            if (found == std::end(FlagNames))
+                Fail(itemField, "unknown flag \"" + name + "\" (known: " +
+                                    Join({"run_at_logon", "install", "register_server", "install_service",
+                                          "open_after_install", "read_only", "hidden", "import_reg_file"}) +
+                                    ", or the ifInstall style names, or numbers)");
+            flags |= found->second;
+        }
+        return flags;
+    }
+
+    std::size_t AddFile(TCOMPILE_FILE_DATA entry, const std::string &source)
+    {
+        entry.Id = static_cast<std::uint32_t>(P.Info.Files.size());
+        P.Info.Files.push_back(std::move(entry));
+        P.Sources.push_back(source);
+        if (!source.empty())
+            BySource.emplace(source, P.Info.Files.size() - 1);
+        return P.Info.Files.size() - 1;
+    }
+
+    // Size and time of a source file, with the checks that make a clear message.
+    static void TakeFacts(TCOMPILE_FILE_DATA &entry, const std::string &source, const std::string &field)
+    {
+        TFileFacts facts = Examine(source);
+        if (!facts.Exists)
+            throw EFileError(field + ": the source file " + source + " does not exist");
+        if (entry.Type == ftFolder) {
+            entry.Time = OleDateFromUnixTime(facts.Time);
+            return;
+        }
+        if (!facts.IsFile)
+            throw EFileError(field + ": the source " + source + " is not a file");
+        entry.Size = facts.Size;
+        entry.Time = OleDateFromUnixTime(facts.Time);
+    }
+
+    // The runtime names the file it creates after the text behind the path's last backslash
+    // (or colon): a forward slash there would end up in a file name.
+    static void CheckFileNamePart(const AnsiString &path, const std::string &field)
+    {
+        if (path.empty())
+            Fail(field, "is empty, so the setup would have no name for the file");
+        AnsiString name = ExtractFileName(path);
+        if (auto colon = name.rfind(':'); colon != AnsiString::npos)
+            name = name.substr(colon + 1);
+        if (name.find('/') != AnsiString::npos)
+            Fail(field, "\"" + GbkToUtf8(path) + "\": the setup names the file after the text behind the last "
+                        "backslash, which here holds a '/'; write the path with backslashes");
+        if (name.empty())
+            Fail(field, "\"" + GbkToUtf8(path) + "\" ends without a file name");
+    }
+
+    void ReadFile(const Json &v, const std::string &field)
+    {
+        Known(v, field, {"type", "source", "path", "target", "filter", "flags", "time", "id"});
+        TCOMPILE_FILE_DATA entry;
+        entry.Type = v.contains("type") ? Named(v["type"], field + ".type", FileTypes) : ftFile;
+        const bool folder = entry.Type == ftFolder;
+        std::string sourceText = v.contains("source") ? Utf8(v["source"], field + ".source") : std::string();
+        if (v.contains("path")) {
+            entry.Path = Text(v["path"], field + ".path");
+        } else if (!folder) {
+            if (sourceText.empty())
+                Fail(field, "needs a \"source\" (the file to pack) or a \"path\"");
+            std::string windows = sourceText;
+            std::replace(windows.begin(), windows.end(), '/', '\\');
+            entry.Path = Utf8ToGbk(windows, field + ".source");
+        }
+        if (!folder && sourceText.empty())
+            sourceText = GbkToUtf8(entry.Path); // "the given path" names the file here too
+        if (!folder)
+            CheckFileNamePart(entry.Path, field + (v.contains("path") ? ".path" : ".source"));
+        entry.TargetFolder = OptionalText(v, "target", field);
+        if (v.contains("filter")) {
+            const Json &filter = v["filter"];
+            if (filter.is_array()) {
+                TStringList versions;
+                for (std::size_t i = 0; i < filter.size(); ++i)
+                    versions.push_back(Text(filter[i], field + ".filter[" + std::to_string(i) + "]"));
+                entry.SystemFilter = JoinDelimited(versions);
+            } else {
+                entry.SystemFilter = Text(filter, field + ".filter");
+            }
+        }
+        entry.Flags = v.contains("flags") ? Flags(v["flags"], field + ".flags") : folder || entry.Type != ftFile ? 0 : ifInstall;
+        if (entry.Type == ftFile && !(entry.Flags & ifInstall))
+            P.Warnings.push_back(field + ": the flags lack \"install\", so the setup will not extract this file");
+        if ((entry.Type == ftFile || folder) && entry.TargetFolder.empty())
+            P.Warnings.push_back(field + ": no \"target\" folder");
+        std::string source;
+        if (folder) {
+            entry.Size = -1;
+            if (!sourceText.empty())
+                TakeFacts(entry, HostPath(sourceText), field + ".source");
+        } else {
+            source = HostPath(sourceText);
+            TakeFacts(entry, source, field + (v.contains("source") ? ".source" : ".path"));
+        }
+        if (v.contains("time")) {
+            if (!v["time"].is_number())
+                Fail(field + ".time", "must be a number (an OLE Automation date)");
+            entry.Time = v["time"].get<double>();
+        }
+        std::size_t index = AddFile(std::move(entry), source);
+        if (v.contains("id"))
+            P.Info.Files[index].Id = static_cast<std::uint32_t>(Integer(v["id"], field + ".id", 0, 0xFFFFFFFFll));
+    }
+
+    // The entry whose source is the given file, added as `type` when there is none yet.
+    const TCOMPILE_FILE_DATA &FileBySource(const std::string &sourceText, std::uint8_t type, const std::string &field,
+                                           bool mayAdd)
+    {
+        const std::string source = HostPath(sourceText);
+        if (auto found = BySource.find(source); found != BySource.end())
+            return P.Info.Files[found->second];
+        if (!mayAdd)
+            Fail(field, "no entry of \"files\" has the source " + sourceText);
+        TCOMPILE_FILE_DATA entry;
+        entry.Type = type;
+        std::string windows = sourceText;
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        entry.Path = Utf8ToGbk(windows, field);
+        CheckFileNamePart(entry.Path, field);
+        TakeFacts(entry, source, field);
+        return P.Info.Files[AddFile(std::move(entry), source)];
+    }
+
+    // A path-valued text: written out, or {"source": file} naming the entry of that file.
+    AnsiString PathValue(const Json &v, const std::string &field, std::uint8_t typeToAdd, bool mayAdd)
+    {
+        if (!v.is_object())
+            return Text(v, field);
+        Known(v, field, {"source"});
+        if (!v.contains("source"))
+            Fail(field, "needs \"source\"");
+        return FileBySource(Utf8(v["source"], field + ".source"), typeToAdd, field + ".source", mayAdd).Path;
+    }
+
+    // --- settings ---
+
+    static bool IsSwitch(const AnsiString &key)
+    {
+        return key == sn::KeyUninstaller || key == sn::KeyShowInstallDetails;
+    }
+
+    AnsiString ListItem(const Json &v, const std::string &field)
+    {
+        if (v.is_boolean()) // the building tool writes the flags of a list as -1 and 0
+            return v.get<bool>() ? "-1" : "0";
+        if (v.is_number_integer())
+            return std::to_string(v.get<std::int64_t>());
+        return PathValue(v, field, ftSupportFile, true);
+    }
+
+    AnsiString SettingValue(const Json &v, const AnsiString &key, const std::string &field)
+    {
+        if (v.is_boolean())
+            return std::string(IsSwitch(key) ? (v.get<bool>() ? sn::ValueEnabled : sn::ValueDisabled)
+                                             : (v.get<bool>() ? sn::ValueYes : sn::ValueNo));
+        if (v.is_number_integer())
+            return std::to_string(v.get<std::int64_t>());
+        if (v.is_array()) {
+            TStringList items;
+            for (std::size_t i = 0; i < v.size(); ++i)
+                items.push_back(ListItem(v[i], field + "[" + std::to_string(i) + "]"));
+            return JoinDelimited(items);
+        }
+        if (v.is_object() && v.contains("caption")) {
+            Known(v, field, {"caption", "source", "target"});
+            if (v.contains("source") == v.contains("target"))
+                Fail(field, "needs either \"source\" or \"target\" beside \"caption\"");
+            AnsiString target = v.contains("source")
+                                    ? FileBySource(Utf8(v["source"], field + ".source"), ftFile, field + ".source", false).Path
+                                    : Text(v["target"], field + ".target");
+            return JoinDelimited({Text(v["caption"], field + ".caption"), target});
+        }
+        if (v.is_object() || v.is_string())
+            return PathValue(v, field, ftSupportFile, true);
+        Fail(field, "must be a text, a number, true/false, a list, {\"source\": ...} or {\"caption\": ..., "
+                    "\"target\"/\"source\": ...}");
+    }
+
+    void AddSetting(const AnsiString &section, std::uint8_t kind, const AnsiString &key, AnsiString value)
+    {
+        P.Info.Settings.push_back({section, kind, key, std::move(value)});
+    }
+
+    void ReadSettingGroup(const Json &group, const AnsiString &section, std::uint8_t kind, const std::string &field)
+    {
+        if (!group.is_object())
+            Fail(field, "must be an object of key: value");
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            const std::string keyField = field + "." + it.key();
+            AnsiString key = Utf8ToGbk(it.key(), keyField);
+            AddSetting(section, kind, key, SettingValue(it.value(), key, keyField));
+        }
+    }
+
+    void ReadSettings(const Json &settings)
+    {
+        if (settings.is_array()) {
+            ForEach(settings, "settings", [&](const Json &v, const std::string &f) { ReadRawSetting(v, f); });
+            return;
+        }
+        if (!settings.is_object())
+            Fail("settings", "must be an object (general, pages, compile, page_list) or a list of records");
+        Known(settings, "settings", {"general", "pages", "compile", "page_list", "records"});
+        if (settings.contains("general"))
+            ReadSettingGroup(settings["general"], "", ikGeneral, "settings.general");
+        if (settings.contains("pages")) {
+            const Json &pages = settings["pages"];
+            if (!pages.is_object())
+                Fail("settings.pages", "must be an object of page name: settings");
+            for (auto it = pages.begin(); it != pages.end(); ++it) {
+                const std::string field = "settings.pages." + it.key();
+                ReadSettingGroup(it.value(), Utf8ToGbk(it.key(), field), ikPage, field);
+            }
+        }
+        if (settings.contains("compile"))
+            ReadSettingGroup(settings["compile"], std::string(sn::SectionCompile), ikBuild, "settings.compile");
+        if (settings.contains("page_list")) {
+            const Json &list = settings["page_list"];
+            if (!list.is_array())
+                Fail("settings.page_list", "must be a list of page names");
+            for (std::size_t i = 0; i < list.size(); ++i)
+                AddSetting(Text(list[i], "settings.page_list[" + std::to_string(i) + "]"), ikPageListEntry, "", "");
+        }
+        if (settings.contains("records"))
+            ForEach(settings["records"], "settings.records",
+                    [&](const Json &v, const std::string &f) { ReadRawSetting(v, f); });
+    }
+
+    void ReadRawSetting(const Json &v, const std::string &field)
+    {
+        Known(v, field, {"section", "key", "value", "kind"});
+        AnsiString section = OptionalText(v, "section", field);
+        AnsiString key = OptionalText(v, "key", field);
+        std::uint8_t kind = section.empty() ? ikGeneral : SameText(section, sn::SectionCompile) ? ikBuild : ikPage;
+        if (v.contains("kind"))
+            kind = static_cast<std::uint8_t>(Integer(v["kind"], field + ".kind", 0, 255));
+        AnsiString value = v.contains("value") ? SettingValue(v["value"], key, field + ".value") : AnsiString();
+        AddSetting(section, kind, key, std::move(value));
+    }
+
+    // --- registry, shortcuts, components ---
+
+    static AnsiString RegistryKeyPath(const std::string &key, const std::string &field)
+    {
+        std::string root = key.substr(0, key.find('\\'));
+        std::string rest = key.substr(root.size());
+        std::string upper = root;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        for (auto &[shortName, longName] : RootAbbreviations)
+            if (upper == shortName)
+                upper = longName;
+        if (std::none_of(std::begin(RootKeys), std::end(RootKeys), [&](const char *r) { return upper == r; }))
+            Fail(field, "\"" + key + "\" must start with a root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, "
+                        "HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG, or HKCU, HKLM...)");
+        return RegistryDisplayWord + ("\\" + Utf8ToGbk(upper + rest, field));
+    }
+
+    static std::string HexDigits(std::string text, const std::string &field)
+    {
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
+                   text.end());
+        if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); }))
+            Fail(field, "\"" + text + "\" must be hexadecimal digits (the setup reads any other character as 0)");
+        return text;
+    }
+
+    static AnsiString RegistryData(const Json &v, std::uint8_t type, const std::string &field)
+    {
+        char hex[32];
+        if (type == rvNumber) {
+            if (v.is_number_integer()) {
+                std::int64_t n = Integer(v, field, INT32_MIN, UINT32_MAX);
+                std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(static_cast<std::uint32_t>(n)));
+                return hex;
+            }
+            if (v.is_string()) {
+                std::string digits = HexDigits(v.get<std::string>(), field);
+                if (digits.size() > 8)
+                    Fail(field, "\"" + digits + "\" has more than the 8 digits of a 32-bit number");
+                return digits;
+            }
+            Fail(field, "must be a number, or a text of hexadecimal digits");
+        }
+        if (type == rvBinary) {
+            if (v.is_array()) {
+                std::string digits;
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    std::snprintf(hex, sizeof hex, "%02X",
+                                  static_cast<unsigned>(Integer(v[i], field + "[" + std::to_string(i) + "]", 0, 255)));
+                    digits += hex;
+                }
+                return digits;
+            }
+            if (v.is_string()) {
+                if (v.get<std::string>().empty())
+                    return "";
+                std::string digits = HexDigits(v.get<std::string>(), field);
+                if (digits.size() % 2)
+                    Fail(field, "\"" + digits + "\" has an odd number of digits; write two per byte");
+                return digits;
+            }
+            Fail(field, "must be a list of byte values, or a text of hexadecimal digit pairs");
+        }
+        return Text(v, field);
+    }
+
+    void ReadRegistry(const Json &v, const std::string &field)
+    {
+        Known(v, field, {"key", "key_path", "name", "type", "data", "spare"});
+        TCOMPILE_REG_DATA entry;
+        if (v.contains("key") == v.contains("key_path"))
+            Fail(field, "needs either \"key\" (a root key and sub-key) or \"key_path\" (written as it is)");
+        entry.KeyPath = v.contains("key") ? RegistryKeyPath(Utf8(v["key"], field + ".key"), field + ".key")
+                                          : Text(v["key_path"], field + ".key_path");
+        entry.ValueName = OptionalText(v, "name", field);
+        entry.ValueType = v.contains("type") ? Named(v["type"], field + ".type", ValueTypes) : rvText;
+        if (v.contains("data"))
+            entry.Data = RegistryData(v["data"], entry.ValueType, field + ".data");
+        entry.SpareText = OptionalText(v, "spare", field);
+        P.Info.RegistryEntries.push_back(std::move(entry));
+    }
+
+    void ReadShortcut(const Json &v, const std::string &field)
+    {
+        Known(v, field, {"location", "name", "target", "arguments", "description", "icon", "kind"});
+        TCOMPILE_SHOTCUT_DATA entry;
+        entry.Location = OptionalText(v, "location", field);
+        entry.Name = OptionalText(v, "name", field);
+        if (entry.Name.empty())
+            Fail(field, "needs a \"name\"");
+        if (v.contains("target"))
+            entry.Target = PathValue(v["target"], field + ".target", ftFile, false);
+        entry.Arguments = OptionalText(v, "arguments", field);
+        entry.Description = OptionalText(v, "description", field);
+        if (v.contains("icon"))
+            entry.IconFile = PathValue(v["icon"], field + ".icon", ftFile, false);
+        entry.Kind = v.contains("kind") ? Named(v["kind"], field + ".kind", ShortcutKinds) : skShellLink;
+        P.Info.Shortcuts.push_back(std::move(entry));
+    }
+
+    void ReadComponent(const Json &v, const std::string &field)
+    {
+        Known(v, field,
+              {"name", "program", "registry_key", "value_name", "phase", "size", "spare1", "spare2", "spare3"});
+        TCOMPILE_COMPONENT_DATA entry;
+        entry.Name = OptionalText(v, "name", field);
+        if (!v.contains("program"))
+            Fail(field, "needs a \"program\"");
+        entry.Program = PathValue(v["program"], field + ".program", ftComponentProgram, true);
+        entry.RegistryKey = OptionalText(v, "registry_key", field);
+        entry.ValueName = OptionalText(v, "value_name", field);
+        entry.Phase = v.contains("phase") ? Named(v["phase"], field + ".phase", Phases) : cpBeforeFiles;
+        entry.FirstSpareText = OptionalText(v, "spare1", field);
+        entry.SecondSpareText = OptionalText(v, "spare2", field);
+        entry.ThirdSpareText = OptionalText(v, "spare3", field);
+        if (v.contains("size")) {
+            entry.Size = static_cast<std::uint32_t>(Integer(v["size"], field + ".size", 0, 0xFFFFFFFFll));
+        } else {
+            for (const TCOMPILE_FILE_DATA &file : P.Info.Files)
+                if (file.Type == ftComponentProgram && file.Path == entry.Program)
+                    entry.Size = static_cast<std::uint32_t>(std::min<std::int64_t>(file.Size, 0xFFFFFFFFll));
+        }
+        P.Info.Components.push_back(std::move(entry));
+    }
+
+    // The setup hands a component the extracted copy of the type-3 entry whose path equals its
+    // program byte for byte; any other program text would be run from the building machine's path.
+    void CheckComponentPrograms()
+    {
+        for (std::size_t i = 0; i < P.Info.Components.size(); ++i) {
+            const AnsiString &program = P.Info.Components[i].Program;
+            if (std::none_of(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
+                    return f.Type == ftComponentProgram && f.Path == program;
+                }))
+                P.Warnings.push_back("components[" + std::to_string(i) + "].program: no file of type \"component\" "
+                                     "has the path \"" + GbkToUtf8(program) + "\", so the setup cannot run it");
+        }
+    }
+};
+
+} // namespace
+
+std::optional<std::uint64_t> ParseByteSize(const std::string &text)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    std::size_t end = 0;
+    unsigned long long value;
+    try {
+        value = std::stoull(text, &end);
+    } catch (...) {
+        return std::nullopt;
+    }
+    std::string unit = text.substr(end);
+    if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b') && unit.size() == 2)
+        unit.pop_back(); // "64KB"
+    int shift = unit.empty() ? 0 : unit == "K" || unit == "k" ? 10 : unit == "M" || unit == "m" ? 20
+                                 : unit == "G" || unit == "g" ? 30 : -1;
+    if (shift < 0 || value > (~0ull >> shift))
+        return std::nullopt;
+    return std::uint64_t(value) << shift;
+}
+
+std::optional<std::string> NormaliseGuid(const std::string &text)
+{
+    std::string core = text;
+    if (core.size() == 38 && core.front() == '{' && core.back() == '}')
+        core = core.substr(1, 36);
+    if (core.size() != 36)
+        return std::nullopt;
+    for (std::size_t i = 0; i < core.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? core[i] != '-' : !std::isxdigit(static_cast<unsigned char>(core[i])))
+            return std::nullopt;
+        core[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(core[i])));
+    }
+    return core;
+}
+
+std::string NewGuid()
+{
+    std::random_device random;
+    std::uint8_t bytes[16];
+    for (std::uint8_t &b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4: random
+    bytes[8] = (bytes[8] & 0x3F) | 0x80;
+    char text[37];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+void ParseProject(const std::string &json, const std::string &folder, TProject &project)
+{
+    Json root;
+    try {
+        root = Json::parse(json);
+    } catch (const Json::parse_error &e) {
+        throw EFormatError(std::string("project: not valid JSON: ") + e.what());
+    }
+    project.Folder = folder;
+    TProjectReader(project).Read(root);
+}
+
+void LoadProject(const std::string &path, TProject &project)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw EFileError(path + ": the project file cannot be opened");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+    try {
+        ParseProject(text.str(), folder.empty() ? "/" : folder, project);
+    } catch (const EFormatError &e) {
+        throw EFormatError(path + ": " + e.what());
+    }
+}
