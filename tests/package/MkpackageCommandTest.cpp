@@ -1,0 +1,93 @@
+// The built mkpackage, run as a publisher runs it: build a package from a project, inspect it,
+// extract its files and compare them with the sources.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "PeFixture.h"
+#include "TempFolder.h"
+
+namespace {
+
+struct TRun {
+    int ExitCode;
+    std::string Output, Errors;
+};
+
+TRun RunMkpackage(const TTempFolder &folder, const std::string &arguments)
+{
+    const std::string out = folder / "stdout", err = folder / "stderr";
+    int status = std::system((std::string(MKPACKAGE) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
+    auto text = [](const std::string &path) {
+        auto bytes = ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+}
+
+TEST(MkpackageCommand, BuildThenInspectAndExtract)
+{
+    TTempFolder folder;
+    std::system(("mkdir -p '" + (folder / "dist") + "' '" + (folder / "project/bin") + "'").c_str());
+    folder.Write("dist/setup.exe", MakePeFixture());
+    folder.Write("dist/quzip.dll", std::string("not really a library"));
+    const auto app = SampleBytes(3 << 20, 7); // several chunks
+    folder.Write("project/bin/app.exe", app);
+    folder.Write("project/readme.htm", std::string("<html>\xC4\xE3\xBA\xC3</html>"));
+    folder.Write("project/p.json", std::string(R"({
+      "product_code": "0c3a5a2e-1111-4222-8333-944445555666",
+      "build": {"compression": "quzip", "dist": "../dist"},
+      "files": [{"source": "bin/app.exe", "target": "操作系统\\默认安装文件夹"},
+                {"type": "folder", "target": "操作系统\\默认安装文件夹\\数据"}],
+      "settings": {"general": {"产品名称": "演示软件"},
+                   "pages": {"软件使用说明": {"说明文件": {"source": "readme.htm"}}}}
+    })"));
+
+    TRun build = RunMkpackage(folder, "build '" + (folder / "project/p.json") + "' -o '" + (folder / "out/setup.exe") + "'");
+    ASSERT_EQ(build.ExitCode, 0) << build.Errors;
+    EXPECT_NE(build.Errors.find("no player library"), std::string::npos) << build.Errors;
+
+    TRun inspect = RunMkpackage(folder, "inspect '" + (folder / "out/setup.exe") + "' --extract '" + (folder / "x") + "'");
+    ASSERT_EQ(inspect.ExitCode, 0) << inspect.Errors;
+    auto report = nlohmann::json::parse(inspect.Output);
+    EXPECT_EQ(report["carrier"], "appended");
+    EXPECT_EQ(report["compression_mode"], 2);
+    EXPECT_EQ(report["trailer"].size(), 24u);
+    EXPECT_EQ(report["items"]["quzip"], 20);
+    EXPECT_EQ(report["items"]["player"], 0);
+    EXPECT_EQ(report["description"]["product_code"], "0C3A5A2E-1111-4222-8333-944445555666");
+    EXPECT_EQ(report["description"]["settings"][0]["key"], "产品名称");
+    EXPECT_EQ(report["description"]["settings"][0]["value"], "演示软件");
+    EXPECT_EQ(report["description"]["settings"][1]["section"], "软件使用说明");
+    EXPECT_EQ(report["description"]["settings"][1]["value"], "readme.htm");
+    const auto &files = report["description"]["files"];
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0]["path"], "bin\\app.exe");
+    EXPECT_EQ(files[0]["target"], "操作系统\\默认安装文件夹");
+    EXPECT_EQ(files[1]["size"], -1);
+    EXPECT_EQ(files[2]["type"], 2);
+    EXPECT_EQ(report["blocks"].size(), 2u);
+
+    EXPECT_EQ(ReadBytes(folder / "x/0"), app);
+    EXPECT_EQ(ReadBytes(folder / "x/2"), ReadBytes(folder / "project/readme.htm"));
+}
+
+TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
+{
+    TTempFolder folder;
+    folder.Write("short.bin", std::string(40, 'x'));
+    TRun run = RunMkpackage(folder, "inspect '" + (folder / "short.bin") + "'");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(run.Errors, "mkpackage: error: " + (folder / "short.bin") +
+                              ": the package is 40 bytes long, shorter than its 96-byte trailer\n");
+
+    TRun usage = RunMkpackage(folder, "build");
+    EXPECT_EQ(usage.ExitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// Project files to descriptions: every value form, the conversions to code page 936, and the
+// errors that name the JSON field at fault.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "CodePage936.h"
+#include "OleDate.h"
+#include "Project.h"
+#include "TempFolder.h"
+#include "core/Errors.h"
+#include "description/SettingNames.h"
+
+namespace {
+
+namespace sn = SettingNames;
+
+std::string Gbk(const char *utf8) { return Utf8ToGbk(utf8, "test"); }
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder.Write("app.exe", std::string(1234, 'x'));
+        Folder.Write("welcome.jpg", std::string(10, 'j'));
+        Folder.Write("lang.ini", std::string("[Language]\r\n"));
+        Folder.Write("vc.exe", std::string(77, 'v'));
+    }
+
+    void Parse(const std::string &json) { ParseProject(json, Folder.Path, Project); }
+
+    // The error message, or "" when the project was accepted.
+    std::string ParseError(const std::string &json)
+    {
+        TProject project;
+        try {
+            ParseProject(json, Folder.Path, project);
+            return "";
+        } catch (const EError &e) {
+            return e.what();
+        }
+    }
+
+    const TCOMPILE_INFO_DATA *Setting(const std::string &section, const std::string &key) const
+    {
+        for (const TCOMPILE_INFO_DATA &s : Project.Info.Settings)
+            if (s.Section == section && s.Key == key)
+                return &s;
+        return nullptr;
+    }
+
+    TTempFolder Folder;
+    TProject Project;
+};
+
+TEST_F(ProjectTest, SettingsOfEveryKindAndValueForm)
+{
+    Parse(R"j({
+      "product_code": "{0c3a5a2e-1111-4222-8333-944445555666}",
+      "files": [ {"source": "app.exe", "target": "操作系统\\默认安装文件夹"} ],
+      "settings": {
+        "general": {"产品名称": "演示软件", "显示加载进度": true, "背景图片": {"source": "welcome.jpg"}},
+        "pages": {
+          "欢迎页面": {"图片": {"source": "welcome.jpg"}},
+          "安装进程": {"显示安装详细信息": true},
+          "安装文件夹": {"自动定位默认安装路径": ["HKEY_LOCAL_MACHINE\\SOFTWARE\\My App", "", false, true, "没有找到", 0, "", 0]},
+          "安装结束": {"启动应用程序": {"caption": "运行 演示", "source": "app.exe"}}
+        },
+        "compile": {"卸载程序": false, "多语言包": ["中文简体", "English"], "分卷大小(100MB)": 6},
+        "page_list": ["欢迎页面", "安装进程"],
+        "records": [{"section": "Compile", "key": "x", "value": "y"}, {"section": "p", "kind": 7}]
+      }
+    })j");
+    const TCompileInfo &info = Project.Info;
+    EXPECT_EQ(info.DescriptionHeader.ProductCode(), "0C3A5A2E-1111-4222-8333-944445555666");
+
+    auto expect = [&](const std::string &section, const char *key, const std::string &value, std::uint8_t kind) {
+        const TCOMPILE_INFO_DATA *s = Setting(section, Gbk(key));
+        ASSERT_TRUE(s) << key;
+        EXPECT_EQ(s->Value, value) << key;
+        EXPECT_EQ(s->Kind, kind) << key;
+    };
+    expect("", "产品名称", Gbk("演示软件"), ikGeneral);
+    expect("", "显示加载进度", std::string(sn::ValueYes), ikGeneral);
+    expect("", "背景图片", "welcome.jpg", ikGeneral);
+    expect(Gbk("欢迎页面"), "图片", "welcome.jpg", ikPage);
+    expect(Gbk("安装进程"), "显示安装详细信息", std::string(sn::ValueEnabled), ikPage);
+    expect(Gbk("安装文件夹"), "自动定位默认安装路径",
+           "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\My App\",,0,-1," + Gbk("没有找到") + ",0,,0", ikPage);
+    expect(Gbk("安装结束"), "启动应用程序", "\"" + Gbk("运行 演示") + "\",app.exe", ikPage);
+    expect("Compile", "卸载程序", std::string(sn::ValueDisabled), ikBuild);
+    expect("Compile", "多语言包", Gbk("中文简体") + ",English", ikBuild);
+    expect("Compile", "分卷大小(100MB)", "6", ikBuild);
+    expect("Compile", "x", "y", ikBuild);
+    expect("p", "", "", 7);
+    TStringList pages;
+    info.GetPageList(pages);
+    EXPECT_EQ(pages, TStringList({Gbk("欢迎页面"), Gbk("安装进程")}));
+
+    // The picture became one support entry, named by the path the settings hold.
+    ASSERT_EQ(info.Files.size(), 2u);
+    EXPECT_EQ(info.Files[1].Type, ftSupportFile);
+    EXPECT_EQ(info.Files[1].Path, "welcome.jpg");
+    EXPECT_EQ(info.Files[1].Id, 1u);
+    EXPECT_EQ(info.Files[1].Size, 10);
+    EXPECT_EQ(Project.Sources[1], Folder / "welcome.jpg");
+    EXPECT_TRUE(Project.Warnings.empty());
+}
+
+TEST_F(ProjectTest, FilesTakeSizeTimeFlagsAndTheirWrittenPath)
+{
+    struct utimbuf times {1700000000, 1700000000};
+    utime((Folder / "app.exe").c_str(), &times);
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "files": [
+        {"source": "app.exe", "path": "D:\\Build\\演示\\app.exe", "target": "t", "flags": ["install", "read_only", 32]},
+        {"source": "app.exe", "target": "t", "flags": "install|hidden|ifRegisterServer", "filter": ["5.1", "6.1"], "id": 9},
+        {"type": "folder", "target": "t\\空"},
+        {"type": "language", "source": "lang.ini"},
+        {"type": 200, "source": "vc.exe", "flags": 0}
+      ]})j");
+    const auto &files = Project.Info.Files;
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0].Path, Gbk("D:\\Build\\演示\\app.exe"));
+    EXPECT_EQ(files[0].Size, 1234);
+    EXPECT_EQ(files[0].Flags, ifInstall | ifReadOnly | ifOpenAfterInstall);
+    EXPECT_EQ(files[0].Time, OleDateFromUnixTime(1700000000));
+    EXPECT_EQ(files[1].Flags, ifInstall | ifHidden | ifRegisterServer);
+    EXPECT_EQ(files[1].SystemFilter, "5.1,6.1");
+    EXPECT_EQ(files[1].Id, 9u);
+    EXPECT_EQ(files[2].Type, ftFolder);
+    EXPECT_EQ(files[2].Size, -1);
+    EXPECT_EQ(files[2].Path, "");
+    EXPECT_EQ(files[2].Flags, 0);
+    EXPECT_EQ(Project.Sources[2], "");
+    EXPECT_EQ(files[3].Type, ftLanguageFile);
+    EXPECT_EQ(files[3].Flags, 0);
+    EXPECT_EQ(files[4].Type, 200);
+    EXPECT_EQ(Project.Sources[4], Folder / "vc.exe");
+}
+
+TEST_F(ProjectTest, RegistryShortcutsAndComponents)
+{
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "files": [{"source": "app.exe", "target": "t"}],
+      "registry": [
+        {"key": "HKCU\\Software\\演示", "name": "Path", "data": "[安装文件夹]"},
+        {"key": "hkey_local_machine\\Software\\D", "name": "Count", "type": "number", "data": -2},
+        {"key": "HKLM\\Software\\D", "name": "Hex", "type": 1, "data": "00ABcdef"},
+        {"key": "HKCU\\Software\\D", "name": "Bin", "type": "binary", "data": [0, 171, 255]},
+        {"key": "HKCU\\Software\\D", "name": "Bin2", "type": "binary", "data": "0a 0B"},
+        {"key_path": "x\\HKEY_USERS\\K", "spare": "s"}
+      ],
+      "shortcuts": [{"location": "开始菜单\\演示", "name": "演示", "target": {"source": "app.exe"}, "kind": "url"}],
+      "components": [{"name": "运行库", "program": {"source": "vc.exe"}, "registry_key": "HKEY_LOCAL_MACHINE\\SOFTWARE\\VC",
+                      "value_name": "Installed", "phase": "after", "spare2": "b"}]
+    })j");
+    const auto &reg = Project.Info.RegistryEntries;
+    ASSERT_EQ(reg.size(), 6u);
+    const std::string word = Gbk("计算机");
+    EXPECT_EQ(reg[0].KeyPath, word + "\\HKEY_CURRENT_USER\\Software\\" + Gbk("演示"));
+    EXPECT_EQ(reg[0].Data, Gbk("[安装文件夹]"));
+    EXPECT_EQ(reg[0].ValueType, rvText);
+    EXPECT_EQ(reg[1].KeyPath, word + "\\HKEY_LOCAL_MACHINE\\Software\\D");
+    EXPECT_EQ(reg[1].Data, "FFFFFFFE");
+    EXPECT_EQ(reg[2].Data, "00ABcdef");
+    EXPECT_EQ(reg[3].Data, "00ABFF");
+    EXPECT_EQ(reg[3].ValueType, rvBinary);
+    EXPECT_EQ(reg[4].Data, "0a0B");
+    EXPECT_EQ(reg[5].KeyPath, "x\\HKEY_USERS\\K");
+    EXPECT_EQ(reg[5].ValueName, "");
+    EXPECT_EQ(reg[5].SpareText, "s");
+
+    ASSERT_EQ(Project.Info.Shortcuts.size(), 1u);
+    EXPECT_EQ(Project.Info.Shortcuts[0].Target, "app.exe");
+    EXPECT_EQ(Project.Info.Shortcuts[0].Kind, skInternetShortcut);
+
+    ASSERT_EQ(Project.Info.Components.size(), 1u);
+    const TCOMPILE_COMPONENT_DATA &c = Project.Info.Components[0];
+    EXPECT_EQ(c.Program, "vc.exe");
+    EXPECT_EQ(c.Phase, cpAfterFiles);
+    EXPECT_EQ(c.Size, 77u) << "the program's size unless given";
+    EXPECT_EQ(c.SecondSpareText, "b");
+    ASSERT_EQ(Project.Info.Files.size(), 2u);
+    EXPECT_EQ(Project.Info.Files[1].Type, ftComponentProgram);
+    EXPECT_EQ(Project.Info.Files[1].Path, c.Program);
+}
+
+TEST_F(ProjectTest, ErrorsNameTheField)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"j({"files": [{"source": "app.exe"}, {"source": "app.exe", "path": "C:\\a\\😀.exe"}]})j",
+         "files[1].path: the character U+1F600"},
+        {R"j({"files": [{"source": "app.exe", "taget": "x"}]})j", "files[0]: unknown field \"taget\""},
+        {R"j({"files": [{"source": "missing.exe"}]})j", "files[0].source: the source file"},
+        {R"j({"files": [{"source": "sub/../app.exe", "path": "C:\\x/app.exe"}]})j", "files[0].path"},
+        {R"j({"files": [{"source": "app.exe", "flags": ["instal"]}]})j", "files[0].flags[0]: unknown flag \"instal\""},
+        {R"j({"files": [{"source": "app.exe", "type": "picture"}]})j", "files[0].type: \"picture\" is none of"},
+        {R"j({"registry": [{"key": "Software\\x"}]})j", "registry[0].key: \"Software\\x\" must start with a root key"},
+        {R"j({"registry": [{"key": "HKCU\\x", "type": "number", "data": "12G4"}]})j", "registry[0].data"},
+        {R"j({"registry": [{"key": "HKCU\\x", "type": "binary", "data": "ABC"}]})j", "odd number of digits"},
+        {R"j({"settings": {"general": {"背景图片": {"source": "nothere.jpg"}}}})j", "settings.general.背景图片.source"},
+        {R"j({"shortcuts": [{"name": "a", "target": {"source": "vc.exe"}}]})j", "shortcuts[0].target.source: no entry"},
+        {R"j({"product_code": "1234"})j", "product_code: \"1234\" is not a GUID"},
+        {R"j({"files": [)j", "not valid JSON"},
+    };
+    for (auto &[json, message] : cases) {
+        std::string error = ParseError(json);
+        EXPECT_NE(error.find(message), std::string::npos) << json << "\n -> " << error;
+    }
+}
+
+TEST_F(ProjectTest, WarningsForWhatTheSetupWouldIgnore)
+{
+    Parse(R"j({"files": [{"source": "app.exe", "target": "t", "flags": []}],
+              "components": [{"name": "c", "program": "C:\\elsewhere\\vc.exe"}]})j");
+    ASSERT_EQ(Project.Warnings.size(), 3u);
+    EXPECT_NE(Project.Warnings[0].find("product_code is not set"), std::string::npos);
+    EXPECT_TRUE(NormaliseGuid(Project.Info.DescriptionHeader.ProductCode()));
+    EXPECT_NE(Project.Warnings[1].find("files[0]: the flags lack \"install\""), std::string::npos);
+    EXPECT_NE(Project.Warnings[2].find("components[0].program"), std::string::npos);
+}
+
+TEST(CodePage936, ConvertsBothWaysAndMarksForeignBytes)
+{
+    EXPECT_EQ(Utf8ToGbk("显示加载进度", "f"), std::string(sn::KeyShowLoadingProgress));
+    EXPECT_EQ(Utf8ToGbk("€", "f"), "\x80");
+    EXPECT_EQ(GbkToUtf8(std::string(sn::KeyShowLoadingProgress)), "显示加载进度");
+    EXPECT_EQ(GbkToUtf8("a\xFF" "b\xB0"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+TEST(OleDate, LocalTimeAsDaysSince1899)
+{
+    const char *saved = std::getenv("TZ");
+    std::string old = saved ? saved : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_DOUBLE_EQ(OleDateFromUnixTime(0), 25569.0);
+    EXPECT_DOUBLE_EQ(OleDateFromUnixTime(86400 + 6 * 3600), 25570.25);
+    setenv("TZ", "CST-8", 1); // China: eight hours ahead
+    tzset();
+    EXPECT_DOUBLE_EQ(OleDateFromUnixTime(0), 25569.0 + 8.0 / 24);
+    // 2023-11-14 22:13:20 UTC is 06:13:20 on the 15th in China.
+    EXPECT_DOUBLE_EQ(OleDateFromUnixTime(1700000000), 45245.0 + (6 * 3600 + 13 * 60 + 20) / 86400.0);
+    if (saved)
+        setenv("TZ", old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(ByteSizes, NumbersWithUnits)
+{
+    EXPECT_EQ(ParseByteSize("4096"), 4096u);
+    EXPECT_EQ(ParseByteSize("64K"), 65536u);
+    EXPECT_EQ(ParseByteSize("1M"), 1u << 20);
+    EXPECT_EQ(ParseByteSize("650MB"), 650ull << 20);
+    EXPECT_EQ(ParseByteSize("2g"), 2ull << 30);
+    EXPECT_FALSE(ParseByteSize("1T"));
+    EXPECT_FALSE(ParseByteSize("-1"));
+    EXPECT_FALSE(ParseByteSize(""));
+}
+
+} // namespace
