@@ -11,6 +11,7 @@ AnsiString SetupExePath;
 AnsiString SetupDir;
 AnsiString MessageCaption;
 TStringList TempFileList;
+TStringList TempFolderList;
 
 void InitSetupPaths()
 {
@@ -39,4 +40,7 @@ void DeleteTempFiles()
     for (const AnsiString &path : TempFileList)
         DeleteFileW(ToWide(path).c_str()); // a file still in use stays behind; nothing to tell the user
     TempFileList.clear();
+    for (auto folder = TempFolderList.rbegin(); folder != TempFolderList.rend(); ++folder)
+        RemoveDirectoryW(ToWide(*folder).c_str()); // a folder someone else filled stays
+    TempFolderList.clear();
 }

@@ -8,6 +8,7 @@ extern AnsiString SetupExePath;   // full path of the running executable
 extern AnsiString SetupDir;       // its folder, with trailing backslash
 extern AnsiString MessageCaption; // product name once the package is loaded
 extern TStringList TempFileList;  // deleted, in order, when the process ends
+extern TStringList TempFolderList; // removed after the files, once empty
 
 // Sets SetupExePath and SetupDir.
 void InitSetupPaths();
@@ -15,5 +16,6 @@ void InitSetupPaths();
 // Number of command-line parameters after the program name.
 int ParamCount();
 
-// Deletes every listed file in list order; files that cannot be deleted are skipped.
+// Deletes every listed file in list order, then removes the listed folders; what cannot be
+// deleted is skipped.
 void DeleteTempFiles();

@@ -1,8 +1,10 @@
 #include "startup/SetupMain.h"
 
 #include <exception>
+#include <memory>
 
 #include "core/Errors.h"
+#include "package/CustomInstallWizard.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
@@ -25,7 +27,11 @@ void RelaunchElevated()
 
 void RunNormalPath()
 {
-    // No package carrier is read yet: a setup without a package ends silently.
+    auto engine = std::make_unique<TCustomInstallWizard>();
+    engine->LoadPackage(nullptr, nullptr, nullptr);
+    MessageCaption = engine->CompileInfo.GetProductName();
+    if (!engine->HasPackage())
+        return; // a setup without a package ends silently
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "ProgramRunner.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
+#include <set>
 
 namespace {
 
 struct TWatch {
-    DWORD ProcessId;
+    std::set<DWORD> ProcessIds; // the program and every process it started
     const TRunOptions *Options;
     TRunResult *Result;
     std::vector<HWND> Answered;
@@ -33,7 +36,7 @@ BOOL CALLBACK Inspect(HWND window, LPARAM param)
     auto &watch = *reinterpret_cast<TWatch *>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid != watch.ProcessId || !IsWindowVisible(window))
+    if (!watch.ProcessIds.count(pid) || !IsWindowVisible(window))
         return TRUE;
     wchar_t className[256] = L"";
     GetClassNameW(window, className, 256);
@@ -43,6 +46,26 @@ BOOL CALLBACK Inspect(HWND window, LPARAM param)
     if (std::wstring(className) == L"#32770")
         AnswerMessageBox(window, watch);
     return TRUE;
+}
+
+// Adds the processes that the watched ones started (a relaunched copy, for example).
+void AddDescendants(std::set<DWORD> &ids)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<PROCESSENTRY32W> processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        processes.push_back(entry);
+    CloseHandle(snapshot);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const PROCESSENTRY32W &p : processes)
+            if (ids.count(p.th32ParentProcessID) && ids.insert(p.th32ProcessID).second)
+                grew = true;
+    }
 }
 
 } // namespace
@@ -59,9 +82,10 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
         result.ExitCode = 0xFFFFFFFF;
         return result;
     }
-    TWatch watch{process.dwProcessId, &options, &result, {}};
+    TWatch watch{{process.dwProcessId}, &options, &result, {}};
     DWORD waited = 0;
     while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+        AddDescendants(watch.ProcessIds);
         EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
         waited += 50;
         if (waited >= options.TimeoutMs) {

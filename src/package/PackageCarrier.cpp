@@ -1,0 +1,44 @@
+#include "package/PackageCarrier.h"
+
+#include "package/Volumes.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+
+namespace {
+TResourceData MediaResource() { return FindNamedResource(L"RCDATA", L"MEDIA"); }
+} // namespace
+
+bool HasSideFile() { return FileExists(SetupDir + SideFileName); }
+
+bool HasMediaResource() { return MediaResource().Data != nullptr; }
+
+TPackageCarrier FindPackageCarrier()
+{
+    if (HasSideFile())
+        return pcSideFile;
+    return HasMediaResource() ? pcResource : pcAppended;
+}
+
+std::unique_ptr<TStream> OpenPackageStream()
+{
+    switch (FindPackageCarrier()) {
+    case pcSideFile:
+        return std::make_unique<TFileStream>(SetupDir + SideFileName, TFileStream::fmOpenRead);
+    case pcResource: {
+        TResourceData media = MediaResource();
+        return std::make_unique<TByteViewStream>(media.Data, media.Size, SetupExePath + " (resource MEDIA)");
+    }
+    case pcAppended:
+        break;
+    }
+    return std::make_unique<TFileStream>(SetupExePath, TFileStream::fmOpenRead);
+}
+
+std::unique_ptr<TStream> OpenVolume(std::uint32_t volume)
+{
+    if (HasSideFile())
+        return std::make_unique<TFileStream>(SetupDir + VolumeFileName(volume), TFileStream::fmOpenRead);
+    return OpenPackageStream();
+}

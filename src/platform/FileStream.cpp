@@ -1,0 +1,79 @@
+#include "platform/FileStream.h"
+
+#include <algorithm>
+
+#include "core/Errors.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "platform/Windows.h"
+
+TFileStream::TFileStream(const AnsiString &path, TMode mode) : Path(path)
+{
+    if (mode == fmOpenRead)
+        Handle = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    else
+        Handle = CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Handle == INVALID_HANDLE_VALUE)
+        RaiseLastError<EFileError>((mode == fmOpenRead ? "Cannot open file \"" : "Cannot create file \"") + path + "\"");
+}
+
+TFileStream::~TFileStream() { CloseHandle(Handle); }
+
+std::size_t TFileStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t total = 0;
+    while (total < count) {
+        DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(Handle, static_cast<char *>(buffer) + total, piece, &got, nullptr))
+            RaiseLastError<EFileError>("Cannot read file \"" + Path + "\"");
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+void TFileStream::Write(const void *buffer, std::size_t count)
+{
+    std::size_t total = 0;
+    while (total < count) {
+        DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(Handle, static_cast<const char *>(buffer) + total, piece, &written, nullptr) || written == 0)
+            RaiseLastError<EFileError>("Cannot write file \"" + Path + "\"");
+        total += written;
+    }
+}
+
+void TFileStream::Seek(std::uint64_t position)
+{
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(position);
+    if (!SetFilePointerEx(Handle, to, nullptr, FILE_BEGIN))
+        RaiseLastError<EFileError>("Cannot seek in file \"" + Path + "\"");
+}
+
+std::uint64_t TFileStream::Position() const
+{
+    LARGE_INTEGER zero{}, at{};
+    SetFilePointerEx(Handle, zero, &at, FILE_CURRENT);
+    return static_cast<std::uint64_t>(at.QuadPart);
+}
+
+std::uint64_t TFileStream::Size() const
+{
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(Handle, &size))
+        RaiseLastError<EFileError>("Cannot read the size of file \"" + Path + "\"");
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void TFileStream::Truncate(std::uint64_t size)
+{
+    Seek(size);
+    if (!SetEndOfFile(Handle))
+        RaiseLastError<EFileError>("Cannot truncate file \"" + Path + "\"");
+}

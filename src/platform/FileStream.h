@@ -1,0 +1,29 @@
+#pragma once
+// A file on disk as a TStream. Opened for reading, it lets others read and write it too, as a
+// package that sits on a share or is still being copied must stay readable.
+
+#include "core/AnsiString.h"
+#include "core/Stream.h"
+
+class TFileStream : public TStream {
+public:
+    enum TMode { fmOpenRead, fmCreate };
+
+    // Raises EFileError naming the path and the system's reason when the file cannot be opened.
+    TFileStream(const AnsiString &path, TMode mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream &) = delete;
+    TFileStream &operator=(const TFileStream &) = delete;
+
+    std::size_t Read(void *buffer, std::size_t count) override;
+    void Write(const void *buffer, std::size_t count) override;
+    void Seek(std::uint64_t position) override;
+    std::uint64_t Position() const override;
+    std::uint64_t Size() const override;
+    void Truncate(std::uint64_t size) override;
+    std::string Name() const override { return Path; }
+
+private:
+    AnsiString Path;
+    void *Handle;
+};

@@ -1,0 +1,64 @@
+#include "platform/Files.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/Errors.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "platform/Windows.h"
+
+#include <objbase.h>
+
+namespace {
+DWORD Attributes(const AnsiString &path) { return GetFileAttributesW(ToWide(path).c_str()); }
+} // namespace
+
+bool FileExists(const AnsiString &path)
+{
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const AnsiString &path)
+{
+    DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ForceDirectories(const AnsiString &path)
+{
+    AnsiString folder = path;
+    if (EndsWithBackslash(folder))
+        folder.pop_back();
+    if (folder.empty() || FolderExists(folder))
+        return;
+    AnsiString parent = ExtractFilePath(folder); // always shorter: folder ends in no backslash
+    if (!parent.empty())
+        ForceDirectories(parent);
+    if (!CreateDirectoryW(ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        RaiseLastError<EFileError>("Cannot create folder \"" + folder + "\"");
+}
+
+AnsiString MakeTempName(const AnsiString &suffix)
+{
+    std::vector<wchar_t> folder(MAX_PATH + 1);
+    DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (n > folder.size()) { // the system's temporary folder path is longer than MAX_PATH
+        folder.resize(n);
+        n = GetTempPathW(n, folder.data());
+    }
+    if (n == 0)
+        RaiseLastError<EFileError>("Cannot find the temporary folder");
+    GUID guid;
+    if (FAILED(CoCreateGuid(&guid)))
+        throw EFileError("Cannot create a temporary name");
+    char name[40];
+    std::snprintf(name, sizeof name, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    AnsiString path = ToAnsi(std::wstring_view(folder.data(), n));
+    if (!EndsWithBackslash(path))
+        path += '\\';
+    return path + name + suffix;
+}
