@@ -30,6 +30,9 @@ void RunNormalPath()
     auto engine = std::make_unique<TCustomInstallWizard>();
     engine->LoadPackage(nullptr, nullptr, nullptr);
     MessageCaption = engine->CompileInfo.GetProductName();
+    AnsiString messageBefore = engine->CompileInfo.GetMessageBeforeInstall();
+    if (!messageBefore.empty())
+        ShowInfo(messageBefore);
     if (!engine->HasPackage())
         return; // a setup without a package ends silently
 }

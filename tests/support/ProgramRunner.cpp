@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <set>
 
 namespace {
@@ -68,6 +69,21 @@ void AddDescendants(std::set<DWORD> &ids)
     }
 }
 
+// This process's environment with TMP and TEMP replaced, as CreateProcess wants it.
+std::wstring EnvironmentWithTemp(const std::wstring &temp)
+{
+    std::wstring block;
+    wchar_t *strings = GetEnvironmentStringsW();
+    for (const wchar_t *p = strings; *p; p += wcslen(p) + 1) {
+        std::wstring entry = p;
+        if (_wcsnicmp(p, L"TMP=", 4) && _wcsnicmp(p, L"TEMP=", 5))
+            block += entry + L'\0';
+    }
+    FreeEnvironmentStringsW(strings);
+    block += L"TMP=" + temp + L'\0' + L"TEMP=" + temp + L'\0';
+    return block + L'\0';
+}
+
 } // namespace
 
 TRunResult RunProgram(const std::wstring &program, const std::wstring &parameters, const TRunOptions &options)
@@ -77,8 +93,9 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    std::wstring environment = options.TempFolder.empty() ? L"" : EnvironmentWithTemp(options.TempFolder);
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : environment.data(), nullptr, &startup, &process)) {
         result.ExitCode = 0xFFFFFFFF;
         return result;
     }
@@ -107,4 +124,33 @@ std::wstring HostPathToWindows(const std::string &hostPath)
     for (char c : hostPath)
         path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
     return path;
+}
+
+std::wstring MakeScratchFolder(const std::wstring &prefix)
+{
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    static unsigned counter = 0;
+    for (;;) {
+        std::wstring folder = std::wstring(base) + prefix + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++counter);
+        if (CreateDirectoryW(folder.c_str(), nullptr))
+            return folder;
+    }
+}
+
+std::vector<std::wstring> FolderEntries(const std::wstring &folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
 }

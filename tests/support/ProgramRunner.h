@@ -23,10 +23,16 @@ struct TRunResult {
 struct TRunOptions {
     DWORD TimeoutMs = 120000;
     int MessageBoxAnswer = IDOK; // the button pressed on every message box
+    std::wstring TempFolder;     // when set, the program's TMP and TEMP
 };
 
 TRunResult RunProgram(const std::wstring &program, const std::wstring &parameters,
                       const TRunOptions &options = {});
+
+// A fresh empty folder under this process's temporary folder.
+std::wstring MakeScratchFolder(const std::wstring &prefix);
+// The names of the entries in a folder ("." and ".." left out).
+std::vector<std::wstring> FolderEntries(const std::wstring &folder);
 
 // A path of the Linux host as Wine's Z: drive sees it.
 std::wstring HostPathToWindows(const std::string &hostPath);

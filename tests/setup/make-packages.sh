@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the packages that the Windows-side loading tests run: the fixture project in every
+# carrier, and damaged copies, each damaged in one known way.
+#   make-packages.sh MKPACKAGE DIST PROJECT OUT
+set -euo pipefail
+mkpackage=$1 dist=$2 project=$3 out=$4
+[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host preset first" >&2; exit 1; }
+rm -rf "$out"
+mkdir -p "$out"
+build() { "$mkpackage" build "$project" --dist "$dist" --chunk-size 1K "$@" >/dev/null 2>&1; }
+
+build --compression 1 -o "$out/appended/setup.exe"
+build --compression 2 --carrier side-file --volume-size 3K -o "$out/side-file"
+build --compression 0 --carrier resource -o "$out/resource/setup.exe"
+
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+# put_u32 FILE OFFSET VALUE: overwrites four bytes, little-endian.
+put_u32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 & 255)) $(($3 >> 8 & 255)) $(($3 >> 16 & 255)) $(($3 >> 24 & 255)))" |
+    dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+damaged() { mkdir -p "$out/$1"; cp "$out/appended/setup.exe" "$out/$1/setup.exe"; echo "$out/$1/setup.exe"; }
+
+exe=$(damaged bad-mode)
+size=$(stat -c %s "$exe")
+put_u32 "$exe" $((size - 96 + 8)) 3
+
+exe=$(damaged blob-outside)
+put_u32 "$exe" $((size - 96 + 76)) $((size + 1000))
+
+exe=$(damaged corrupt-blob)
+blob=$(u32 "$exe" $((size - 96 + 76)))
+put_u32 "$exe" $((blob + 40)) 0xDEADBEEF
+put_u32 "$exe" $((blob + 44)) 0x01234567
+
+exe=$(damaged chunk-past-block)
+setup_size=$(stat -c %s "$dist/setup.exe")
+put_u32 "$exe" $((setup_size + 16)) 0x7FFFFF00   # the first chunk of the first block
+
+exe=$(damaged corrupt-chunk)
+put_u32 "$exe" $((setup_size + 16 + 4 + 8)) 0xDEADBEEF  # inside the zlib data of that chunk
+
+mkdir -p "$out/missing-volume"
+cp -r "$out/side-file/." "$out/missing-volume/"
+rm "$out/missing-volume/Data/_0002.dat"
+
+mkdir -p "$out/short-side-file"
+cp "$dist/setup.exe" "$out/short-side-file/"
+printf 'too short' >"$out/short-side-file/_Setup.dat"
