@@ -76,6 +76,37 @@ TEST(MkpackageCommand, BuildThenInspectAndExtract)
     EXPECT_EQ(ReadBytes(folder / "x/2"), ReadBytes(folder / "project/readme.htm"));
 }
 
+// The example projects stay buildable, and carry what their wizard needs.
+TEST(MkpackageCommand, TheExamplesBuild)
+{
+    TTempFolder folder;
+    folder.Write("setup.exe", MakePeFixture());
+    struct TExample {
+        const char *Project;
+        std::size_t Pages, Files, Languages;
+    };
+    for (const TExample &e : {TExample{"demo/demo.json", 10, 11, 1}, TExample{"silent/silent.json", 0, 3, 0}}) {
+        const std::string out = folder / (std::string(e.Project).substr(0, e.Project[0] == 'd' ? 4 : 6) + ".exe");
+        TRun build = RunMkpackage(folder, std::string("build '") + EXAMPLES_DIR + "/" + e.Project + "' --setup-exe '" +
+                                              (folder / "setup.exe") + "' -o '" + out + "' --carrier resource");
+        ASSERT_EQ(build.ExitCode, 0) << e.Project << ": " << build.Errors;
+        TRun inspect = RunMkpackage(folder, "inspect '" + out + "' --extract '" + (folder / "x") + "'");
+        ASSERT_EQ(inspect.ExitCode, 0) << e.Project << ": " << inspect.Errors;
+        auto report = nlohmann::json::parse(inspect.Output);
+        EXPECT_EQ(report["carrier"], "resource");
+        std::size_t pages = 0, languages = 0;
+        for (const auto &s : report["description"]["settings"])
+            pages += s["kind"] == 3;
+        for (const auto &f : report["description"]["files"])
+            languages += f["type"] == 4;
+        EXPECT_EQ(pages, e.Pages) << e.Project;
+        EXPECT_EQ(languages, e.Languages) << e.Project;
+        EXPECT_EQ(report["description"]["files"].size(), e.Files) << e.Project;
+    }
+    // The welcome picture came through whole.
+    EXPECT_EQ(ReadBytes(folder / "x/7"), ReadBytes(std::string(EXAMPLES_DIR) + "/demo/art/welcome.jpg"));
+}
+
 TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
 {
     TTempFolder folder;
