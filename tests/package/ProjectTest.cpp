@@ -226,6 +226,19 @@ TEST_F(ProjectTest, WarningsForWhatTheSetupWouldIgnore)
     EXPECT_NE(Project.Warnings[2].find("components[0].program"), std::string::npos);
 }
 
+TEST_F(ProjectTest, SupportFilesThatWouldShareANameAreWarnedAbout)
+{
+    std::system(("mkdir -p '" + (Folder / "other") + "'").c_str());
+    Folder.Write("other/WELCOME.jpg", std::string(3, 'o'));
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "settings": {"pages": {"欢迎页面": {"图片": {"source": "welcome.jpg"}},
+                             "安装协议": {"图片": {"source": "other/WELCOME.jpg"}},
+                             "安装结束": {"图片": {"source": "welcome.jpg"}}}}})j");
+    ASSERT_EQ(Project.Info.Files.size(), 2u) << "one entry per source file";
+    ASSERT_EQ(Project.Warnings.size(), 1u);
+    EXPECT_NE(Project.Warnings[0].find("extracted under the same name"), std::string::npos) << Project.Warnings[0];
+}
+
 TEST(CodePage936, ConvertsBothWaysAndMarksForeignBytes)
 {
     EXPECT_EQ(Utf8ToGbk("显示加载进度", "f"), std::string(sn::KeyShowLoadingProgress));

@@ -130,6 +130,7 @@ public:
             ForEach(root["components"], "components",
                     [&](const Json &v, const std::string &f) { ReadComponent(v, f); });
         CheckComponentPrograms();
+        CheckSupportFileNames();
     }
 
 private:
@@ -672,6 +673,26 @@ private:
                     entry.Size = static_cast<std::uint32_t>(std::min<std::int64_t>(file.Size, 0xFFFFFFFFll));
         }
         P.Info.Components.push_back(std::move(entry));
+    }
+
+    // The setup extracts every support file into one folder under the text behind its path's
+    // last backslash: two different files with the same name there would overwrite each other.
+    void CheckSupportFileNames()
+    {
+        std::map<std::string, std::size_t> seen; // upper-case name -> entry
+        for (std::size_t i = 0; i < P.Info.Files.size(); ++i) {
+            const TCOMPILE_FILE_DATA &file = P.Info.Files[i];
+            if (file.Type < ftSupportFile || file.Type > ftLanguageFile)
+                continue;
+            AnsiString name = ExtractFileName(file.Path);
+            if (auto colon = name.rfind(':'); colon != AnsiString::npos)
+                name = name.substr(colon + 1);
+            auto [at, added] = seen.emplace(AsciiUpperCase(name), i);
+            if (!added && P.Sources[at->second] != P.Sources[i])
+                P.Warnings.push_back("files[" + std::to_string(i) + "]: \"" + GbkToUtf8(file.Path) + "\" and \"" +
+                                     GbkToUtf8(P.Info.Files[at->second].Path) +
+                                     "\" are extracted under the same name, so one replaces the other");
+        }
     }
 
     // The setup hands a component the extracted copy of the type-3 entry whose path equals its
