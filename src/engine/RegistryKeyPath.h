@@ -1,0 +1,34 @@
+#pragma once
+// Where a registry key path of the description points: its root key by name and the subkey
+// below it. Registry entries start their path with a display word that names nothing; component
+// conditions start with the root name itself.
+
+#include <string_view>
+
+#include "core/AnsiString.h"
+#include "core/TextUtils.h"
+
+enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
+
+struct TRegistryKeyLocation {
+    TRegistryRoot Root = TRegistryRoot::CurrentUser;
+    AnsiString SubKey; // empty: the root key itself
+};
+
+// The items between backslashes, empty ones included; a backslash that is the second byte of a
+// double-byte character separates nothing. The empty text is one empty item.
+TStringList SplitPathItems(std::string_view path);
+
+// The items from `first` on, with one backslash between each two.
+AnsiString JoinPathItems(const TStringList &items, std::size_t first);
+
+// The root named by item (the five HKEY_ names, ASCII letters in either case, whole item);
+// any other item, a misspelt one included, is HKEY_CURRENT_USER.
+TRegistryRoot RegistryRootFromName(std::string_view item);
+
+// A registry entry's key path: display word, root name, subkey items. False, and nothing to
+// write, when the path has fewer than two items and so names no root at all.
+bool RegistryEntryKeyLocation(std::string_view keyPath, TRegistryKeyLocation &location);
+
+// A component's registry key: root name, then subkey items.
+TRegistryKeyLocation ComponentKeyLocation(std::string_view registryKey);
