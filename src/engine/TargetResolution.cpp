@@ -1,5 +1,6 @@
 #include "engine/TargetResolution.h"
 
+#include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
 #include "engine/PathParts.h"
@@ -25,6 +26,13 @@ AnsiString RedirectEndSettingValue(const AnsiString &value, const AnsiString &ol
     return JoinDelimited(fields, ',');
 }
 
+bool IsAbsolutePath(std::string_view path)
+{
+    const bool drive = path.size() >= 3 && AsciiUpper(path[0]) >= 'A' && AsciiUpper(path[0]) <= 'Z' &&
+                       path[1] == ':' && path[2] == '\\';
+    return drive || path.substr(0, 2) == "\\\\";
+}
+
 void ResolveTargets(TCompileInfo &info, const TFolderExpander &expandFolder)
 {
     const std::string_view endSettings[] = {SettingNames::KeyRunApplication, SettingNames::KeyOpenReadme};
@@ -33,6 +41,9 @@ void ResolveTargets(TCompileInfo &info, const TFolderExpander &expandFolder)
             continue;
         const AnsiString oldPath = entry.Path;
         const AnsiString newPath = TargetPath(expandFolder(entry.TargetFolder), oldPath);
+        if (!IsAbsolutePath(newPath))
+            throw EFileError("Cannot install \"" + oldPath + "\": its target folder \"" + entry.TargetFolder +
+                             "\" names no folder on this machine (it gives \"" + newPath + "\")");
         entry.Path = newPath;
         // A folder entry has no stored path; matching its empty text would point every
         // shortcut without a target, and every empty target field, at the folder.

@@ -5,6 +5,7 @@
 // run (shortcuts, end actions, the finish page) sees the installed paths.
 
 #include <functional>
+#include <string_view>
 
 #include "core/AnsiString.h"
 #include "description/CompileInfo.h"
@@ -22,7 +23,14 @@ AnsiString TargetPath(const AnsiString &expandedFolder, const AnsiString &stored
 // fields has no target and comes back exactly as it was.
 AnsiString RedirectEndSettingValue(const AnsiString &value, const AnsiString &oldPath, const AnsiString &newPath);
 
+// True for a path that names the same place whatever the current folder and drive are: a drive
+// letter, a colon and a backslash, or a network path (two backslashes).
+bool IsAbsolutePath(std::string_view path);
+
 // For every file and folder entry in description order: its path becomes its target path, and
 // the shortcuts (exact text) and the settings "启动应用程序" and "启动Readme文件" of the finish
 // page (ASCII letters in either case) that named its stored path name the target instead.
+// A target folder that expands to no absolute folder (an unset variable, a word that is no
+// location) raises EFileError naming the entry, before anything is installed: its files would
+// otherwise land in whatever folder or drive happens to be current.
 void ResolveTargets(TCompileInfo &info, const TFolderExpander &expandFolder);

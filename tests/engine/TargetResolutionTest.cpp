@@ -2,6 +2,7 @@
 // that named their source paths follow them.
 #include "engine/TargetResolution.h"
 
+#include "core/Errors.h"
 #include "description/SettingNames.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,28 @@ TEST_F(ResolveTargetsTest, RewritesFilesFoldersShortcutsAndEndSettings)
     EXPECT_EQ(Info.ReadSetting(PageFinish, KeyRunApplication), "Start,\"C:\\Program Files\\Demo\\app.exe\"");
     EXPECT_EQ(Info.ReadSetting(PageFinish, KeyOpenReadme), "Readme,\"C:\\Program Files\\Demo\\doc\\read me.txt\"");
     EXPECT_EQ(Info.ReadSetting(PageFinish, KeySetHomePage), "Home,D:\\Build\\app.exe");
+}
+
+TEST(IsAbsolutePath, NeedsADriveAndARootOrANetworkPath)
+{
+    for (const char *path : {"C:\\", "c:\\x", "\\\\server\\share\\a"})
+        EXPECT_TRUE(IsAbsolutePath(path)) << path;
+    for (const char *path : {"", "\\app.exe", "C:app.exe", "app.exe", "Data\\app.exe", "1:\\x", "\xD6\xD0:\\"})
+        EXPECT_FALSE(IsAbsolutePath(path)) << path;
+}
+
+TEST_F(ResolveTargetsTest, TargetFolderThatNamesNoFolderStopsBeforeAnythingIsInstalled)
+{
+    // An unset variable expands to nothing; a word that is no location stays as it is.
+    for (const char *folder : {"", "Data"}) {
+        Info.Files = {Entry(ftFile, "D:\\Build\\app.exe", folder)};
+        try {
+            ResolveTargets(Info, [](const AnsiString &f) { return f; });
+            ADD_FAILURE() << "no error for the folder \"" << folder << "\"";
+        } catch (const EFileError &e) {
+            EXPECT_NE(std::string(e.what()).find("D:\\Build\\app.exe"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(ResolveTargetsTest, EmptyTargetFieldIsNotTakenForAFolder)

@@ -1,0 +1,100 @@
+// The file step of an installation: folders first, then every installed file, block by block,
+// from the package or from its volume files.
+#include "engine/InstallWizard.h"
+
+#include <string>
+
+#include "core/Errors.h"
+#include "engine/PathParts.h"
+#include "package/PackageCarrier.h"
+#include "package/Volumes.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+
+namespace {
+
+// 请确认“<volume>”存放在您磁盘或者光盘里后，CRLF 点击“确定”按钮继续后面操作。
+AnsiString VolumePrompt(const AnsiString &volumePath)
+{
+    return "\xC7\xEB\xC8\xB7\xC8\xCF\xA1\xB0" + volumePath +
+           "\xA1\xB1\xB4\xE6\xB7\xC5\xD4\xDA\xC4\xFA\xB4\xC5\xC5\xCC\xBB\xF2\xD5\xDF\xB9\xE2\xC5\xCC\xC0\xEF\xBA\xF3\xA3\xAC"
+           "\r\n"
+           "\xB5\xE3\xBB\xF7\xA1\xB0\xC8\xB7\xB6\xA8\xA1\xB1\xB0\xB4\xC5\xA5\xBC\xCC\xD0\xF8\xBA\xF3\xC3\xE6\xB2\xD9\xD7\xF7\xA1\xA3";
+}
+
+constexpr int VolumeChecks = 3;
+
+// Asks for a missing volume until it is there, at most three times.
+bool WaitForVolume(const AnsiString &volumePath)
+{
+    for (int check = 0; check < VolumeChecks; ++check) {
+        if (FileExists(volumePath))
+            return true;
+        ShowInfo(VolumePrompt(volumePath));
+    }
+    return false;
+}
+
+} // namespace
+
+AnsiString TInstallWizard::VersionText() const
+{
+    return std::to_string(OSVersion.MajorVersion) + "." + std::to_string(OSVersion.MinorVersion);
+}
+
+void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
+{
+    Progress.BytesDone = 1;
+    Progress.BytesTotal = 0;
+    for (const TCOMPILE_FILE_DATA &entry : CompileInfo.Files) {
+        if (entry.Type == ftFile && (entry.Flags & ifInstall))
+            Progress.BytesTotal += entry.Size;
+        else if (entry.Type == ftFolder && !FolderExists(entry.Path))
+            UnsLib.CreateFolderChain(entry.Path);
+    }
+    const AnsiString version = VersionText();
+    for (const TCOMPILE_FILE_DATA &entry : CompileInfo.Files) {
+        if (entry.Type != ftFile)
+            continue;
+        Progress.CurrentFileName = entry.Path;
+        if (!(entry.Flags & ifInstall))
+            continue;
+        // Skipped files stay counted in the total: such a run ends short of 100 %.
+        if (!entry.SystemFilter.empty() && FindText(entry.SystemFilter, version) == AnsiString::npos)
+            continue;
+        ExtractFileEntry(entry, package);
+        UnsLib.AddFileEntry(entry.Path, entry.Flags, ukFile);
+    }
+}
+
+void TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package)
+{
+    AnsiString folder = ExtractFolderPart(entry.Path);
+    if (EndsWithBackslash(folder))
+        folder.pop_back();
+    if (!folder.empty() && !FolderExists(folder))
+        UnsLib.CreateFolderChain(folder);
+
+    TFileStream target(entry.Path, TFileStream::fmCreate);
+    // Every block of the entry, in table order, in every carrier: a file's data is all of them.
+    const bool split = HasSideFile();
+    for (const BlockRecord &block : Blocks) {
+        if (block.FileId != entry.Id)
+            continue;
+        if (split) {
+            package.reset();
+            const AnsiString volumePath = SetupDir + VolumeFileName(block.Volume);
+            if (!WaitForVolume(volumePath)) {
+                // Three prompts went unanswered: the program ends, and this run with it, before
+                // anything acts on a file that was left half written.
+                Application::Terminate();
+                throw EAbort();
+            }
+            package = std::make_unique<TFileStream>(volumePath, TFileStream::fmOpenRead);
+        }
+        DecodeBlock(block, *package, target, dpInstallation);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// TInstallWizard: the installation engine. On top of the package state it owns the uninstall
+// record and the system's version, and it performs one whole installation: targets, component
+// programs, files, registry values, shortcuts, per-file actions, the uninstaller.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/AnsiString.h"
+#include "core/Stream.h"
+#include "description/CompileRecords.h"
+#include "engine/UnsLib.h"
+#include "package/CustomInstallWizard.h"
+#include "platform/System.h"
+
+class TInstallWizard : public TCustomInstallWizard {
+public:
+    TInstallWizard();
+    ~TInstallWizard() override;
+
+    // True when the description lists at least one page, known to the wizard or not: the entry
+    // then shows the wizard, otherwise it installs at once.
+    bool HasWizardPages() const;
+
+    // One whole installation. Nothing here catches: an error ends the run where it happens,
+    // with what was installed before it left in place and the package stream closed.
+    void RunInstallation();
+    // Every file and folder entry gets its installed path, and what named its source follows.
+    void ResolveTargets();
+    // The uninstaller program, its shortcut, the Uninstall key and the uninstall log.
+    void WriteUninstaller();
+    // A description's folder (with its location words) as a folder of this machine.
+    AnsiString ExpandFolder(const AnsiString &folder) const;
+
+    // --- The file step (FileInstaller.cpp) ---
+
+    // Creates the folder entries, then extracts every installed file entry that the system's
+    // version passes. In a split package `package` ends holding the last volume opened.
+    void InstallFiles(std::unique_ptr<TStream> &package);
+    void ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package);
+    // "6.1": the version the system reports to this program, as system filters name it.
+    AnsiString VersionText() const;
+
+    // --- The registry, shortcut and per-file steps (their own files) ---
+
+    void RunComponents(std::uint8_t phase);
+    void PrepareExistingFiles();
+    void ApplyRegistryEntries();
+    void CreateShortcuts();
+    void CreateShortcut(const TCOMPILE_SHOTCUT_DATA &entry);
+    void RunPostInstallActions();
+
+    TUnsLib UnsLib;
+    TOSVersion OSVersion; // read once, when the engine is made
+};

@@ -1,0 +1,79 @@
+#include "engine/UnsLib.h"
+
+#include "core/Errors.h"
+#include "core/TextUtils.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+
+namespace {
+// Below HKEY_LOCAL_MACHINE; the product code names the product's own key.
+const char *const UninstallKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+} // namespace
+
+void TCustomUnsLib::CreateFolderChain(const AnsiString &path)
+{
+    TStringList pieces;
+    SplitText(path, "\\", pieces);
+    std::size_t next = 1;
+    AnsiString current = pieces.empty() ? AnsiString() : pieces[0];
+    if (path.compare(0, 2, "\\\\") == 0) {
+        // A network path's root is the share, which no installation creates.
+        if (pieces.size() < 2)
+            return;
+        current = "\\\\" + pieces[0] + "\\" + pieces[1];
+        next = 2;
+    }
+    for (; next < pieces.size(); ++next) {
+        current += "\\" + pieces[next];
+        if (FolderExists(current))
+            continue;
+        ForceDirectories(current); // its parent exists by now: this makes exactly one folder
+        if (!FolderExists(current))
+            throw EFileError("Cannot create folder \"" + current + "\": a file of that name is in the way");
+        AddFileEntry(current, 0, ukFolder);
+    }
+}
+
+void TCustomUnsLib::AddFileEntry(const AnsiString &path, std::uint16_t flags, std::uint8_t kind)
+{
+    RecordedFiles.push_back({path, kind, flags});
+}
+
+void TCustomUnsLib::AddRegistryEntry(const AnsiString &keyPath, const AnsiString &valueName)
+{
+    RecordedRegistryEntries.push_back({keyPath, valueName});
+}
+
+void TCustomUnsLib::WriteUninstallKey(const AnsiString &uninstallerPath, const AnsiString &productName,
+                                      const AnsiString &productVersion, const AnsiString &authorSite,
+                                      const AnsiString &authorName, const AnsiString &productCode,
+                                      const AnsiString &installDir)
+{
+    UninstallLogHeader.ProductName = productName;
+    UninstallLogHeader.ProductCode = productCode;
+    // Without a product code the values would land in the Uninstall key itself, among every
+    // other product's keys.
+    if (productCode.empty())
+        return;
+    TRegistryKey key;
+    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", UninstallKeyPath + productCode))
+        return; // without administrator rights there is no entry in the list of programs
+    key.WriteString("DisplayIcon", uninstallerPath);
+    key.WriteString("DisplayName", productName + productVersion);
+    key.WriteString("DisplayVersion", productVersion);
+    key.WriteString("URLInfoAbout", authorSite);
+    key.WriteString("Publisher", authorName);
+    // The list of programs runs this as a command line: unquoted, a path with blanks would
+    // start C:\Program.exe if one were planted there.
+    key.WriteString("UninstallString", "\"" + uninstallerPath + "\"");
+    key.WriteString("Install Dir", installDir);
+}
+
+void TCustomUnsLib::WriteUninstallLog(const AnsiString &logPath)
+{
+    const std::vector<std::uint8_t> bytes =
+        EncodeUninstallLog(UninstallLogHeader, RecordedFiles, RecordedRegistryEntries, ExtraData);
+    TFileStream log(logPath, TFileStream::fmCreate);
+    log.Write(bytes.data(), bytes.size());
+}

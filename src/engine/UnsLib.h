@@ -1,0 +1,49 @@
+#pragma once
+// The uninstall record: every folder the installation created, every file and shortcut file it
+// wrote and every registry entry of the description, in the order they happened. At the end of
+// a run with the uninstaller enabled it becomes the product's Uninstall key and the uninstall
+// log; otherwise it goes with the engine.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/AnsiString.h"
+#include "engine/UninstallLog.h"
+
+class TCustomUnsLib {
+public:
+    TCustomUnsLib() = default;
+    TCustomUnsLib(const TCustomUnsLib &) = delete;
+    TCustomUnsLib &operator=(const TCustomUnsLib &) = delete;
+    virtual ~TCustomUnsLib() = default;
+
+    // Creates every missing folder of path below its root (a drive, or \\server\share), outermost
+    // first, recording each one it created. A folder that cannot be created raises EFileError
+    // naming it and the system's reason; the folders made before it stay recorded.
+    void CreateFolderChain(const AnsiString &path);
+
+    // Append without testing or merging: what was recorded twice is listed twice.
+    void AddFileEntry(const AnsiString &path, std::uint16_t flags, std::uint8_t kind);
+    void AddRegistryEntry(const AnsiString &keyPath, const AnsiString &valueName);
+
+    // Keeps the product name and code for the log's header, then writes the seven values of
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<productCode>.
+    // The uninstall command is the quoted uninstaller path. A key that cannot be opened (no
+    // administrator rights) is skipped, and so is an empty product code, which would name the
+    // Uninstall key itself; a value that cannot be written raises ERegistryError.
+    void WriteUninstallKey(const AnsiString &uninstallerPath, const AnsiString &productName,
+                           const AnsiString &productVersion, const AnsiString &authorSite,
+                           const AnsiString &authorName, const AnsiString &productCode,
+                           const AnsiString &installDir);
+
+    // Writes the log file (replacing one of that name); a failure raises EFileError.
+    void WriteUninstallLog(const AnsiString &logPath);
+
+    TUninstallLogHeader UninstallLogHeader;
+    std::vector<std::uint8_t> ExtraData; // the log's third section; nothing writes into it
+    std::vector<TUNS_FILE_DATA> RecordedFiles;
+    std::vector<TUNS_REG_DATA> RecordedRegistryEntries;
+};
+
+// The writer the engine owns.
+class TUnsLib : public TCustomUnsLib {};
