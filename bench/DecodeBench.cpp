@@ -1,12 +1,13 @@
 // Decoding benchmark: DecodeBlock against the bare decoders over the same chunks, and the peak
 // memory of decoding one large file to disk.
 //
-//   bench_decode [--payload-mib N] [--rss-gib N] [--scratch DIR]
+//   bench_decode [--payload-mib N] [--rss-gib N] [--scratch DIR] [--runs N]
 //
 // Throughput: a payload of compressible data (default 256 MiB) in 1 MiB chunks, coded in each
 // mode; DecodeBlock (through the streams, as the setup uses it) and the plain decoder (zlib's
 // inflate, liblzma's buffer decoder, memcpy) each decode every chunk; the ratio is their
-// throughputs, DecodeBlock's over the plain one's. Memory: a block of a 1 GiB file is written
+// throughputs, DecodeBlock's over the plain one's, each the best of N alternating runs (the
+// machine is shared: the best run is the one least disturbed). Memory: a block of a 1 GiB file is written
 // to the scratch folder, then a child process (so that building the block does not count)
 // decodes it with DecodeBlock into a file and reports its peak resident size (VmHWM).
 
@@ -216,6 +217,7 @@ int main(int argc, char **argv)
     std::size_t payloadMiB = 256;
     unsigned rssGiB = 1;
     std::string scratch = "/tmp";
+    int runs = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--payload-mib")
@@ -224,6 +226,8 @@ int main(int argc, char **argv)
             rssGiB = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (option == "--scratch")
             scratch = argv[i + 1];
+        else if (option == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
     }
     try {
         const std::vector<std::uint8_t> data = Payload(payloadMiB * ChunkSize);
@@ -234,7 +238,7 @@ int main(int argc, char **argv)
         for (std::uint8_t mode = 0; mode < 3; ++mode) {
             TCodedBlock coded = Code(data, mode);
             double block = 1e9, plain = 1e9;
-            for (int run = 0; run < 3; ++run) { // best of three, alternating
+            for (int run = 0; run < runs; ++run) {
                 block = std::min(block, TimeDecodeBlock(coded, mode, data.size()));
                 plain = std::min(plain, TimePlain(coded, mode, data.size()));
             }

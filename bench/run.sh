@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the decoding benchmark in a build folder of its own (Release, no sanitizers).
-# Arguments go to the benchmark: --payload-mib N, --rss-gib N, --scratch DIR (needs ~2.3 GiB).
+# Arguments go to the benchmark: --payload-mib N, --rss-gib N, --runs N, --scratch DIR (it needs
+# about 2.3 GiB there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/bench
