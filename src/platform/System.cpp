@@ -68,3 +68,18 @@ void RunElevated(const AnsiString &program, const AnsiString &parameters, std::u
     if (GetExitCodeProcess(process.Get(), &code))
         exitCode = code;
 }
+
+void RebootComputer()
+{
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+        THandle owned(token);
+        TOKEN_PRIVILEGES privileges{};
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        if (LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid))
+            AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    }
+    // A refused reboot leaves no message: the installation itself has succeeded.
+    ExitWindowsEx(EWX_REBOOT, 0);
+}

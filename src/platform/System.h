@@ -23,3 +23,7 @@ AnsiString GetSpecialFolderPath(int csidl);
 // A declined elevation prompt raises EAbort; any other failure returns at once and leaves
 // exitCode untouched.
 void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode);
+
+// Asks Windows to restart: enables the shutdown privilege of this process, then requests a
+// plain reboot (no force). Results are not checked; the caller goes on at once.
+void RebootComputer();

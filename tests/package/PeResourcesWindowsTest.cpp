@@ -84,7 +84,8 @@ TEST(PeResourcesWindows, TheLoaderFindsTheCarrierMkpackageWrites)
 
     // The image still loads and runs: the copy of this test program lists its tests.
     std::wstring command = L"\"" + copy + L"\" --gtest_list_tests";
-    STARTUPINFOW startup{sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
     WaitForSingleObject(process.hProcess, 60000);
