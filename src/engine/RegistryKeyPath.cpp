@@ -25,22 +25,14 @@ AnsiString JoinPathItems(const TStringList &items, std::size_t first)
     return result;
 }
 
-TRegistryRoot RegistryRootFromName(std::string_view item)
+AnsiString RegistryRootName(std::string_view item)
 {
-    static constexpr struct {
-        std::string_view Name;
-        TRegistryRoot Root;
-    } roots[] = {
-        {"HKEY_CLASSES_ROOT", TRegistryRoot::ClassesRoot},
-        {"HKEY_CURRENT_USER", TRegistryRoot::CurrentUser},
-        {"HKEY_LOCAL_MACHINE", TRegistryRoot::LocalMachine},
-        {"HKEY_USERS", TRegistryRoot::Users},
-        {"HKEY_CURRENT_CONFIG", TRegistryRoot::CurrentConfig},
-    };
-    for (const auto &root : roots)
-        if (SameText(item, root.Name))
-            return root.Root;
-    return TRegistryRoot::CurrentUser;
+    static constexpr std::string_view roots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                                 "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
+    for (std::string_view root : roots)
+        if (SameText(item, root))
+            return AnsiString(root);
+    return "HKEY_CURRENT_USER";
 }
 
 bool RegistryEntryKeyLocation(std::string_view keyPath, TRegistryKeyLocation &location)
@@ -48,7 +40,7 @@ bool RegistryEntryKeyLocation(std::string_view keyPath, TRegistryKeyLocation &lo
     TStringList items = SplitPathItems(keyPath);
     if (items.size() < 2)
         return false;
-    location.Root = RegistryRootFromName(items[1]);
+    location.RootName = RegistryRootName(items[1]);
     location.SubKey = JoinPathItems(items, 2);
     return true;
 }
@@ -56,5 +48,5 @@ bool RegistryEntryKeyLocation(std::string_view keyPath, TRegistryKeyLocation &lo
 TRegistryKeyLocation ComponentKeyLocation(std::string_view registryKey)
 {
     TStringList items = SplitPathItems(registryKey);
-    return {RegistryRootFromName(items[0]), JoinPathItems(items, 1)};
+    return {RegistryRootName(items[0]), JoinPathItems(items, 1)};
 }

@@ -8,11 +8,9 @@
 #include "core/AnsiString.h"
 #include "core/TextUtils.h"
 
-enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
-
 struct TRegistryKeyLocation {
-    TRegistryRoot Root = TRegistryRoot::CurrentUser;
-    AnsiString SubKey; // empty: the root key itself
+    AnsiString RootName = "HKEY_CURRENT_USER"; // one of the five HKEY_ names, as written here
+    AnsiString SubKey;                         // empty: the root key itself
 };
 
 // The items between backslashes, empty ones included; a backslash that is the second byte of a
@@ -24,7 +22,7 @@ AnsiString JoinPathItems(const TStringList &items, std::size_t first);
 
 // The root named by item (the five HKEY_ names, ASCII letters in either case, whole item);
 // any other item, a misspelt one included, is HKEY_CURRENT_USER.
-TRegistryRoot RegistryRootFromName(std::string_view item);
+AnsiString RegistryRootName(std::string_view item);
 
 // A registry entry's key path: display word, root name, subkey items. False, and nothing to
 // write, when the path has fewer than two items and so names no root at all.

@@ -54,31 +54,30 @@ TEST(HexData, BinaryDataIsReadInPairs)
 
 TEST(RegistryKeyPath, EntryPathsDropTheDisplayWordAndChooseTheRoot)
 {
-    using R = TRegistryRoot;
     struct Case {
         const char *path;
-        R root;
+        const char *root;
         const char *subKey;
     } cases[] = {
-        {"\xCE\xD2\xB5\xC4\xB5\xE7\xC4\xD4\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor", R::LocalMachine, "SOFTWARE\\Vendor"},
-        {"PC\\hkey_local_machine\\Software", R::LocalMachine, "Software"},
-        {"PC\\HKEY_CLASSES_ROOT\\.abc", R::ClassesRoot, ".abc"},
-        {"PC\\HKEY_USERS\\.DEFAULT\\X", R::Users, ".DEFAULT\\X"},
-        {"PC\\HKEY_CURRENT_CONFIG\\X", R::CurrentConfig, "X"},
-        {"PC\\HKEY_CURRENT_USER\\Software\\Big Vendor\\My App", R::CurrentUser, "Software\\Big Vendor\\My App"},
+        {"\xCE\xD2\xB5\xC4\xB5\xE7\xC4\xD4\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor", "HKEY_LOCAL_MACHINE", "SOFTWARE\\Vendor"},
+        {"PC\\hkey_local_machine\\Software", "HKEY_LOCAL_MACHINE", "Software"},
+        {"PC\\HKEY_CLASSES_ROOT\\.abc", "HKEY_CLASSES_ROOT", ".abc"},
+        {"PC\\HKEY_USERS\\.DEFAULT\\X", "HKEY_USERS", ".DEFAULT\\X"},
+        {"PC\\HKEY_CURRENT_CONFIG\\X", "HKEY_CURRENT_CONFIG", "X"},
+        {"PC\\HKEY_CURRENT_USER\\Software\\Big Vendor\\My App", "HKEY_CURRENT_USER", "Software\\Big Vendor\\My App"},
         // A misspelt root is dropped all the same and the rest lands under the current user.
-        {"PC\\HKEY_LOCAL_MACHIN\\Software\\X", R::CurrentUser, "Software\\X"},
-        {"PC\\HKEY_LOCAL_MACHINE_\\Software", R::CurrentUser, "Software"},
-        {"PC\\HKEY_LOCAL_MACHINE", R::LocalMachine, ""}, // the root key itself
-        {"PC\\HKEY_LOCAL_MACHINE\\", R::LocalMachine, ""},
-        {"\\HKEY_USERS\\A\\\\B", R::Users, "A\\\\B"},    // empty items are kept as they are
+        {"PC\\HKEY_LOCAL_MACHIN\\Software\\X", "HKEY_CURRENT_USER", "Software\\X"},
+        {"PC\\HKEY_LOCAL_MACHINE_\\Software", "HKEY_CURRENT_USER", "Software"},
+        {"PC\\HKEY_LOCAL_MACHINE", "HKEY_LOCAL_MACHINE", ""}, // the root key itself
+        {"PC\\HKEY_LOCAL_MACHINE\\", "HKEY_LOCAL_MACHINE", ""},
+        {"\\HKEY_USERS\\A\\\\B", "HKEY_USERS", "A\\\\B"},    // empty items are kept as they are
         // The second byte of this character is a backslash: one key name, not two.
-        {"PC\\HKEY_CURRENT_USER\\Software\\\xB1\x5C" "A", R::CurrentUser, "Software\\\xB1\x5C" "A"},
+        {"PC\\HKEY_CURRENT_USER\\Software\\\xB1\x5C" "A", "HKEY_CURRENT_USER", "Software\\\xB1\x5C" "A"},
     };
     for (const Case &c : cases) {
         TRegistryKeyLocation location;
         ASSERT_TRUE(RegistryEntryKeyLocation(c.path, location)) << c.path;
-        EXPECT_EQ(location.Root, c.root) << c.path;
+        EXPECT_EQ(location.RootName, c.root) << c.path;
         EXPECT_EQ(location.SubKey, c.subKey) << c.path;
     }
     TRegistryKeyLocation location;
@@ -89,13 +88,13 @@ TEST(RegistryKeyPath, EntryPathsDropTheDisplayWordAndChooseTheRoot)
 TEST(RegistryKeyPath, ComponentKeysStartWithTheRoot)
 {
     TRegistryKeyLocation location = ComponentKeyLocation("HKEY_LOCAL_MACHINE\\SOFTWARE\\Runtime 2");
-    EXPECT_EQ(location.Root, TRegistryRoot::LocalMachine);
+    EXPECT_EQ(location.RootName, "HKEY_LOCAL_MACHINE");
     EXPECT_EQ(location.SubKey, "SOFTWARE\\Runtime 2");
     location = ComponentKeyLocation("Software\\Runtime");
-    EXPECT_EQ(location.Root, TRegistryRoot::CurrentUser);
+    EXPECT_EQ(location.RootName, "HKEY_CURRENT_USER");
     EXPECT_EQ(location.SubKey, "Runtime");
-    location = ComponentKeyLocation("HKEY_USERS");
-    EXPECT_EQ(location.Root, TRegistryRoot::Users);
+    location = ComponentKeyLocation("hkey_users");
+    EXPECT_EQ(location.RootName, "HKEY_USERS");
     EXPECT_EQ(location.SubKey, "");
 }
 
