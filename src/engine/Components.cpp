@@ -1,0 +1,33 @@
+#include "engine/Components.h"
+
+#include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
+#include "engine/RegistryKeyPath.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+
+bool ComponentNeeded(const TCOMPILE_COMPONENT_DATA &component)
+{
+    if (component.RegistryKey.empty())
+        return true;
+    TRegistryKeyLocation location = ComponentKeyLocation(component.RegistryKey);
+    TRegistryKey key;
+    if (!key.OpenForReading(location.RootName, location.SubKey))
+        return true;
+    return !key.ValueExists(component.ValueName);
+}
+
+void RunAndWait(const AnsiString &program, const AnsiString &parameters)
+{
+    // Whether it could be started is not needed: either way the run goes on.
+    ShellOpenAndWait(program, parameters, ExtractFolderPart(program));
+}
+
+void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase)
+{
+    for (const TCOMPILE_COMPONENT_DATA &component : components)
+        if (component.Phase == phase && ComponentNeeded(component))
+            RunAndWait(component.Program, AnsiString());
+}
+
+void TInstallWizard::RunComponents(std::uint8_t phase) { ::RunComponents(CompileInfo.Components, phase); }

@@ -1,0 +1,144 @@
+#include "engine/PostInstall.h"
+
+#include <exception>
+
+#include "engine/ActionCommands.h"
+#include "engine/DosTime.h"
+#include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
+#include "platform/ChildProcess.h"
+#include "platform/Environment.h"
+#include "platform/FileDelete.h"
+#include "platform/FileTimes.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/System.h"
+
+namespace {
+constexpr std::uint32_t AttributeReadOnly = 0x01;
+constexpr std::uint32_t AttributeHidden = 0x02;
+constexpr std::uint32_t AttributeNormal = 0x80; // valid only alone
+
+const char *const RunKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"; // below HKEY_LOCAL_MACHINE
+const char *const StartPageKeyPath = "SoftWare\\MicroSoft\\Internet Explorer\\Main"; // below HKEY_CURRENT_USER
+const char *const StartPageValueName = "Start Page";
+
+std::uint32_t AttributesOf(std::uint16_t flags)
+{
+    std::uint32_t attributes = 0;
+    if (flags & ifReadOnly)
+        attributes |= AttributeReadOnly;
+    if (flags & ifHidden)
+        attributes |= AttributeHidden;
+    return attributes ? attributes : AttributeNormal;
+}
+
+// The value is named after the file; its data is the path in quotes, as a command line, so that
+// a path with blanks cannot be read as a shorter program path followed by arguments.
+void AddToRunKey(const AnsiString &path)
+{
+    TRegistryKey key;
+    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", RunKeyPath))
+        return; // no rights to the machine's Run key: the file just does not start with Windows
+    key.WriteString(ExtractNamePart(path), "\"" + path + "\"");
+}
+
+void StartActionCommand(const TActionCommand &command)
+{
+    // Started and left alone: whether it worked is not checked.
+    StartCommand(command.Program, command.CommandLine);
+}
+
+void RunActionCommand(const TActionCommand &command) { RunCommandAndWait(command.Program, command.CommandLine); }
+
+void OpenAfterInstall(const AnsiString &path, std::uint32_t osMajorVersion)
+{
+    if (osMajorVersion < 6) {
+        ShellOpenFile(path, ExtractFolderPart(path));
+        return;
+    }
+    std::uint32_t exitCode = 0;
+    RunElevated(path, AnsiString(), exitCode);
+}
+
+void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
+{
+    SetFileAttributesOf(entry.Path, AttributesOf(entry.Flags));
+    // A read-only file cannot be opened to set its time, and keeps its extraction time; a time
+    // the DOS form cannot hold (before 1980, after 2107) leaves the time as it is.
+    if (std::optional<TDosDateTime> time = OleDateToDosDateTime(entry.Time))
+        SetLastWriteTimeFromDos(entry.Path, time->Date, time->Time);
+}
+
+void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion)
+{
+    const std::uint16_t flags = entry.Flags;
+    if (flags & ifRunAtLogon)
+        AddToRunKey(entry.Path);
+    if (flags & ifRegisterServer)
+        StartActionCommand(RegisterServerCommand(GetSystemFolder(), entry.Path));
+    if (flags & ifInstallService)
+        StartActionCommand(InstallServiceCommand(entry.Path));
+    if (flags & ifOpenAfterInstall)
+        OpenAfterInstall(entry.Path, osMajorVersion);
+    if (flags & ifImportRegFile) {
+        // The script goes only once the registry editor has read it.
+        RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path));
+        DeleteFileQuietly(entry.Path);
+    } else {
+        SetAttributesAndTime(entry);
+    }
+}
+} // namespace
+
+AnsiString RegeditPath()
+{
+    AnsiString inSystemFolder = ProgramInFolder(GetSystemFolder(), "regedit.exe");
+    if (FileExists(inSystemFolder))
+        return inSystemFolder;
+    return ProgramInFolder(SharedWindowsFolder(), "regedit.exe");
+}
+
+void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files)
+{
+    for (const TCOMPILE_FILE_DATA &entry : files) {
+        if (entry.Type == ftFile && (entry.Flags & ifInstall) && FileExists(entry.Path)) {
+            SetFileAttributesOf(entry.Path, AttributeNormal);
+            // Waited for: the old copy must be let go before the file step replaces it.
+            if (entry.Flags & ifRegisterServer)
+                RunActionCommand(UnregisterServerCommand(GetSystemFolder(), entry.Path));
+            if (entry.Flags & ifInstallService)
+                RunActionCommand(RemoveServiceCommand(entry.Path));
+        } else if (entry.Type == ftFolder) {
+            SetFileAttributesOf(entry.Path, AttributeNormal);
+        }
+    }
+}
+
+void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion)
+{
+    for (const TCOMPILE_FILE_DATA &entry : files) {
+        if (entry.Type == ftFile)
+            RunFileActions(entry, osMajorVersion);
+        else if (entry.Type == ftFolder)
+            SetFileAttributesOf(entry.Path, AttributesOf(entry.Flags));
+    }
+}
+
+void ShellOpen(const AnsiString &path) { ShellOpenFile(path, ExtractFolderPart(path)); }
+
+void StoreHomePage(const AnsiString &address)
+{
+    try {
+        TRegistryKey key;
+        if (key.OpenForWriting("HKEY_CURRENT_USER", StartPageKeyPath))
+            key.WriteString(StartPageValueName, address);
+    } catch (const std::exception &) {
+        // The start page is a courtesy at the very end: its failure must not spoil a finished run.
+    }
+}
+
+void TInstallWizard::PrepareExistingFiles() { ::PrepareExistingFiles(CompileInfo.Files); }
+
+void TInstallWizard::RunPostInstallActions() { ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion); }

@@ -1,0 +1,35 @@
+#pragma once
+// What an installation does around the files it writes: the preparation of files it is about to
+// replace, the per-file actions after extraction (start with Windows, server and service
+// registration, opening, registry scripts, attributes and file times), and the two primitives of
+// the end actions (opening a file, setting the browser's start page).
+
+#include <cstdint>
+#include <vector>
+
+#include "core/AnsiString.h"
+#include "description/CompileRecords.h"
+
+// Before extraction: an existing installed file loses read-only and hidden, and its old server
+// registration and service are removed. Those two commands are waited for (keeping the windows
+// responsive), so that they have let go of the file before it is replaced. Folders lose
+// read-only and hidden as well.
+void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files);
+
+// After the files, registry values and shortcuts, for every file entry in order, whether it
+// was installed or not: the Run key value, server registration, service installation, opening
+// (elevated and waited for from Windows Vista on, osMajorVersion 6), the registry import
+// (waited for, then the script is deleted) or else attributes and the last-write time; folder
+// entries get their attributes. A refused elevation raises EAbort; a Run key value that cannot
+// be written raises ERegistryError. Every other failure is let pass.
+void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion);
+
+// The shell's "Open" on path, in the path's folder; whether it worked is not reported.
+void ShellOpen(const AnsiString &path);
+
+// The browser's start page for this user; never fails visibly.
+void StoreHomePage(const AnsiString &address);
+
+// The registry editor that imports .reg files: the one of the system folder this program sees
+// (SysWOW64 on 64-bit Windows), else the one of the Windows folder. Never searched for by name.
+AnsiString RegeditPath();

@@ -1,0 +1,55 @@
+#include "engine/RegistryEntries.h"
+
+#include "engine/HexData.h"
+#include "engine/InstallWizard.h"
+#include "engine/RegistryKeyPath.h"
+#include "platform/Environment.h"
+#include "platform/Registry.h"
+
+namespace {
+// Only a string value's "@" stands for the key's default value; numbers and binary data
+// named "@" get a value of that name.
+constexpr std::string_view DefaultValueName = "@";
+} // namespace
+
+void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, const TEnvironmentReader &environment)
+{
+    TRegistryKeyLocation location;
+    if (!RegistryEntryKeyLocation(entry.KeyPath, location))
+        return;
+    TRegistryKey key;
+    if (!key.OpenForWriting(location.RootName, location.SubKey))
+        return; // a key this user may not open (HKEY_LOCAL_MACHINE without rights) is skipped quietly
+    if (entry.ValueName.empty())
+        return;
+    switch (entry.ValueType) {
+    case rvText:
+        entry.Data = ExpandValuePlaceholders(entry.Data, installDir, environment);
+        key.WriteString(entry.ValueName == DefaultValueName ? std::string_view() : entry.ValueName, entry.Data);
+        break;
+    case rvNumber:
+        key.WriteInteger(entry.ValueName, ReadHexDword(entry.Data));
+        break;
+    case rvBinary: {
+        std::vector<std::uint8_t> bytes = ReadHexBytes(entry.Data);
+        key.WriteBinary(entry.ValueName, bytes.data(), bytes.size());
+        break;
+    }
+    default:
+        break; // a type this program does not know: nothing to write
+    }
+}
+
+void ApplyRegistryEntries(std::vector<TCOMPILE_REG_DATA> &entries, std::string_view installDir,
+                          const TEnvironmentReader &environment, TCustomUnsLib &record)
+{
+    for (TCOMPILE_REG_DATA &entry : entries) {
+        WriteRegistryEntry(entry, installDir, environment);
+        record.AddRegistryEntry(entry.KeyPath, entry.ValueName);
+    }
+}
+
+void TInstallWizard::ApplyRegistryEntries()
+{
+    ::ApplyRegistryEntries(CompileInfo.RegistryEntries, ProcessParms.InstallDir, ReadEnvironmentVariable, UnsLib);
+}
