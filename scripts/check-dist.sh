@@ -12,7 +12,11 @@ check_exe() {
   local headers; headers=$($triple-objdump -p "$exe")
   grep -q "file format $format" <<<"$headers" || fail "$exe is not $format"
   grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "$exe is not a GUI program"
-  if grep -iE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$headers"; then fail "$exe needs mingw DLLs"; fi
+  # Only DLLs that Windows itself protects: nothing looked up beside the program.
+  local foreign
+  foreign=$(grep 'DLL Name:' <<<"$headers" | awk '{print tolower($3)}' |
+    grep -vxE '(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comctl32|comdlg32|msvcrt|winmm|shlwapi|version|uxtheme|api-ms-win-[a-z0-9-]+)\.dll' || true)
+  [ -z "$foreign" ] || fail "$exe imports DLLs that are not the system's: $foreign"
   # The manifest is stored as plain text inside the resource section.
   for needle in 'level="asInvoker"' 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' '<dpiAware'; do
     grep -aq -- "$needle" "$exe" || fail "$exe: manifest lacks $needle"
