@@ -1,5 +1,6 @@
 #include "package/CustomInstallWizard.h"
 
+#include "description/SettingNames.h"
 #include "description/SettingValues.h"
 #include "package/BootstrapBlob.h"
 #include "package/PackageCarrier.h"
@@ -8,11 +9,8 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 
-namespace {
-const char *const DefaultLanguage = "\xD6\xD0\xCE\xC4\xBC\xF2\xCC\xE5"; // 中文简体
-} // namespace
-
-TCustomInstallWizard::TCustomInstallWizard() { LoadLanguage(DefaultLanguage); }
+// No language file is known yet: this only names the language whose texts are built in.
+TCustomInstallWizard::TCustomInstallWizard() { LoadLanguage(AnsiString(SettingNames::DefaultLanguageName)); }
 
 TCustomInstallWizard::~TCustomInstallWizard() = default;
 
@@ -35,6 +33,7 @@ void TCustomInstallWizard::LoadPackage(const TLoadCallback &chooseLanguage, cons
             }
         }
     } // the package stream is not kept open
+    FillProcessParameters(); // also without a package, from the empty description
     StartBackgroundMusic();
     if (closeLoading)
         closeLoading();
@@ -113,8 +112,6 @@ void TCustomInstallWizard::RedirectSettingValues(const AnsiString &oldPath, cons
         if (SameText(setting.Value, oldPath))
             setting.Value = newPath;
 }
-
-void TCustomInstallWizard::LoadLanguage(const AnsiString &name) { CurrentLanguage = name; }
 
 void TCustomInstallWizard::StartBackgroundMusic()
 {

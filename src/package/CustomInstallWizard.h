@@ -1,7 +1,7 @@
 #pragma once
 // The engine's package state: everything about the package and the run that loading fills in,
-// from the trailer to the extracted support files, and the decoding of blocks for loading and
-// for installation.
+// from the trailer to the extracted support files, the language and the run parameters, and the
+// decoding of blocks for loading and for installation.
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +10,10 @@
 
 #include "core/AnsiString.h"
 #include "core/Stream.h"
+#include "core/TextUtils.h"
 #include "description/BaseObject.h"
 #include "description/CompileInfo.h"
+#include "description/ProcessParameters.h"
 #include "package/BlockDecoder.h"
 #include "package/BlockTable.h"
 #include "package/PackageTrailer.h"
@@ -28,7 +30,7 @@ public:
     ~TCustomInstallWizard() override;
 
     // Brings the package into a usable state: trailer, bootstrap blob, support files, language,
-    // background music. Each callback may be empty. Called once.
+    // run parameters, background music. Each callback may be empty. Called once.
     virtual void LoadPackage(const TLoadCallback &chooseLanguage, const TLoadCallback &showLoading,
                              const TLoadCallback &closeLoading);
 
@@ -45,8 +47,32 @@ public:
     // Every setting whose value equals oldPath (ASCII letters in either case) gets newPath.
     void RedirectSettingValues(const AnsiString &oldPath, const AnsiString &newPath);
 
-    // Selects the language of the texts (the default, or the user's choice).
+    // --- Language (Language.cpp) ---
+
+    // Makes name the current language and, when the language file maps it to a section, that
+    // section's texts the current texts. A missing file, name or code leaves the texts as they
+    // were; a missing section leaves none, so every lookup falls back to its default.
     void LoadLanguage(const AnsiString &name);
+    // The current language's text for key, or defaultText; "%s" in either becomes the product
+    // name. Every text on screen passes through here.
+    AnsiString LookupText(std::string_view key, std::string_view defaultText) const;
+
+    // --- Run parameters and the default-folder searches (ProcessParameters.cpp) ---
+
+    // Fills ProcessParms from the description, then takes the install folder of an earlier
+    // installation from the registry when there is one.
+    void FillProcessParameters();
+    // The setting "默认安装路径" with its placeholders expanded on this machine.
+    AnsiString GetDefaultInstallPath() const;
+    // Bytes needed by the components that ProcessParms selects.
+    std::uint64_t SelectedComponentsSize() const;
+    // The folder that the search parameters' registry value names, or the empty text.
+    AnsiString FindDefaultFolderInRegistry() const;
+    // The first folder holding a marker file: in SetupDir first when the parameters ask for it,
+    // then on each searched drive in turn. The search handler sees every path passed by.
+    AnsiString SearchDisksForDefaultFolder() const;
+    void ListSearchDrives(TStringList &drives) const;
+    void FindMarkerFolder(const AnsiString &startFolder, const TStringList &markers, AnsiString &result) const;
 
     TZipDLL ZipDLL; // released last: it stops the music and unloads the libraries
     TCompileInfo CompileInfo;
@@ -57,6 +83,8 @@ public:
     TProgressState Progress;
     AnsiString SupportDir;
     AnsiString CurrentLanguage;
+    TStringList LanguageTexts; // "key=value" lines of the current language, in file order
+    TINSTALL_PROCESS_PARMS ProcessParms;
 
 protected:
     void UnpackBootstrapBlob(TStream &package);
