@@ -1,0 +1,96 @@
+// The uninstaller's command line, and the closing message and exit code of a run.
+#include "uninstaller/UninstallArguments.h"
+#include "uninstaller/UninstallOutcome.h"
+#include "uninstaller/UninstallTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UninstallArguments, SilentAndConfirmedInAnyCaseAnythingElseIgnored)
+{
+    TUninstallArguments a = ParseUninstallArguments({"/s", "-1", "/confirmed"});
+    EXPECT_TRUE(a.Silent);
+    EXPECT_TRUE(a.Confirmed);
+    EXPECT_FALSE(a.Cleanup);
+    a = ParseUninstallArguments({"/Silent", "S"});
+    EXPECT_FALSE(a.Silent);
+    EXPECT_FALSE(a.Confirmed);
+    EXPECT_EQ(ConfirmedArguments(true), "/CONFIRMED /S");
+    EXPECT_EQ(ConfirmedArguments(false), "/CONFIRMED");
+}
+
+TEST(UninstallArguments, CleanupNamesTheUninstallerAndTheFoldersThatHoldIt)
+{
+    EXPECT_EQ(CleanupArguments(4711, "C:\\My Demo\\uninstall.exe", {"C:\\My Demo\\", "C:\\Other"}),
+              "/CLEANUP=4711 \"C:\\My Demo\\uninstall.exe\" \"C:\\My Demo\" \"C:\\Other\"");
+
+    const TUninstallArguments a = ParseUninstallArguments(
+        {"/CLEANUP=4711", "C:\\My Demo\\Bin\\uninstall.exe", "C:\\My Demo\\Bin", "C:\\My Demo"});
+    EXPECT_TRUE(a.Cleanup);
+    EXPECT_FALSE(a.Silent);
+    EXPECT_EQ(a.WaitForProcess, 4711u);
+    EXPECT_EQ(a.Program, "C:\\My Demo\\Bin\\uninstall.exe");
+    EXPECT_EQ(a.Folders, (TStringList{"C:\\My Demo\\Bin", "C:\\My Demo"}));
+}
+
+// A copy that could be talked into deleting something else would be a tool for it.
+TEST(UninstallArguments, AMalformedCleanupDoesNothingAtAll)
+{
+    const std::vector<TStringList> requests = {
+        {"/CLEANUP=1", "C:\\Demo\\readme.txt"},                   // not a program
+        {"/CLEANUP=1", "C:\\Demo\\u.exe", "C:\\Windows"},          // a folder that does not hold it
+        {"/CLEANUP=1", "C:\\Demo\\u.exe", "C:\\Demo\\..\\Windows"}, // nor this one, read as Windows would
+        {"/CLEANUP=1", "..\\u.exe"},
+        {"/CLEANUP=", "C:\\Demo\\u.exe"},
+        {"/CLEANUP=0", "C:\\Demo\\u.exe"},
+        {"/CLEANUP=12x", "C:\\Demo\\u.exe"},
+        {"/CLEANUP=99999999999", "C:\\Demo\\u.exe"},
+        {"/CLEANUP=1"},
+        {"/S", "/CLEANUP=1", "C:\\Demo\\u.txt"},
+    };
+    for (const TStringList &request : requests) {
+        const TUninstallArguments a = ParseUninstallArguments(request);
+        EXPECT_TRUE(a.Cleanup) << request[1];
+        EXPECT_TRUE(a.Program.empty()) << request[1];
+        EXPECT_TRUE(a.Folders.empty()) << request[1];
+    }
+}
+
+TEST(UninstallOutcome, ExitCodeSaysWhetherEverythingWent)
+{
+    TUninstallOutcome outcome;
+    outcome.KeptFolders = {"C:\\Demo"};
+    outcome.Skipped = {"Data"};
+    EXPECT_EQ(OutcomeExitCode(outcome), ecRemoved);
+    outcome.AtReboot = {"C:\\Demo\\app.exe"};
+    EXPECT_EQ(OutcomeExitCode(outcome), ecRebootNeeded);
+    outcome.Failed = {"C:\\Demo\\locked.txt"};
+    EXPECT_EQ(OutcomeExitCode(outcome), ecIncomplete);
+}
+
+TEST(UninstallOutcome, MessageNamesTheProductAndListsWhatStayed)
+{
+    TUninstallOutcome outcome;
+    EXPECT_EQ(DescribeOutcome("Demo", outcome), FillIn(UninstallTexts::Done, "Demo"));
+
+    outcome.KeptFolders = {"C:\\Demo"};
+    for (int i = 1; i <= 10; ++i)
+        outcome.AtReboot.push_back("C:\\Demo\\f" + std::to_string(i));
+    const AnsiString text = DescribeOutcome("Demo", outcome);
+    const AnsiString expected = FillIn(UninstallTexts::Done, "Demo") + "\r\n\r\n" +
+                                AnsiString(UninstallTexts::RebootFiles) +
+                                "\r\nC:\\Demo\\f1\r\nC:\\Demo\\f2\r\nC:\\Demo\\f3\r\nC:\\Demo\\f4"
+                                "\r\nC:\\Demo\\f5\r\nC:\\Demo\\f6\r\nC:\\Demo\\f7\r\nC:\\Demo\\f8\r\n" +
+                                FillIn(UninstallTexts::MoreItems, "2") + "\r\n\r\n" +
+                                AnsiString(UninstallTexts::KeptFolders) + "\r\nC:\\Demo";
+    EXPECT_EQ(text, expected);
+
+    outcome.Failed = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Demo\\@"};
+    const AnsiString partly = DescribeOutcome("Demo", outcome);
+    EXPECT_EQ(partly.find(FillIn(UninstallTexts::PartlyDone, "Demo")), 0u);
+    EXPECT_NE(partly.find(AnsiString(UninstallTexts::Failed) + "\r\nHKEY_LOCAL_MACHINE\\SOFTWARE\\Demo\\@"),
+              AnsiString::npos);
+}
+
+} // namespace
