@@ -33,18 +33,6 @@ bool IsPlainItem(std::string_view item)
 
 AnsiString FoldedKey(std::string_view text) { return AsciiUpperCase(text); }
 
-// The root key an entry's second item names, as the installation reads it: any other item,
-// a misspelt one included, meant HKEY_CURRENT_USER.
-AnsiString RootName(std::string_view item)
-{
-    static constexpr std::string_view roots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                                 "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
-    for (std::string_view root : roots)
-        if (SameText(item, root))
-            return AnsiString(root);
-    return "HKEY_CURRENT_USER";
-}
-
 bool AddOnce(TStringList &list, std::string_view item)
 {
     for (const AnsiString &present : list)
@@ -136,7 +124,7 @@ void PlanRegistry(const TUninstallLog &log, TUninstallPlan &plan)
             AddOnce(plan.Skipped, entry->KeyPath);
             continue;
         }
-        const AnsiString root = RootName(items[1]);
+        const AnsiString root = RegistryRootName(items[1]); // as the installation read it
         TStringList subKeys;
         for (std::size_t i = 2; i < items.size(); ++i)
             if (!items[i].empty()) // the registry reads "A\\B" as A\B
