@@ -1,0 +1,227 @@
+#include "platform/gui/Form.h"
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/gui/GuiInternal.h"
+#include "platform/gui/Widgets.h"
+
+namespace {
+
+DWORD TopLevelStyle(TBorderStyle border)
+{
+    switch (border) {
+    case TBorderStyle::bsSingle:
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    case TBorderStyle::bsDialog:
+        return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case TBorderStyle::bsSizeable:
+        return WS_OVERLAPPEDWINDOW;
+    default:
+        return WS_POPUP;
+    }
+}
+
+DWORD TopLevelExStyle(TBorderStyle border)
+{
+    return WS_EX_CONTROLPARENT | (border == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0);
+}
+
+struct TDisabledWindows {
+    HWND Keep;
+    std::vector<HWND> Windows;
+};
+
+BOOL CALLBACK DisableOther(HWND window, LPARAM param)
+{
+    auto &disabled = *reinterpret_cast<TDisabledWindows *>(param);
+    if (window != disabled.Keep && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabled.Windows.push_back(window);
+    }
+    return TRUE;
+}
+
+bool IsDescendant(HWND ancestor, HWND window) { return window && (window == ancestor || IsChild(ancestor, window)); }
+
+} // namespace
+
+TForm::TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBorderStyle border,
+             TPosition position, int left, int top)
+    : TWinControl(nullptr, {})
+{
+    OwnerForm = this;
+    Text = caption;
+    IsVisible = false;
+    const DWORD style = TopLevelStyle(border), exStyle = TopLevelExStyle(border);
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (position == TPosition::poScreenCenter) {
+        left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    }
+    Bounds = {left, top, width, height};
+    CreateHandle(nullptr, style | WS_CLIPCHILDREN, exStyle);
+}
+
+TForm::TForm(TWinControl &parent, int clientWidth, int clientHeight) : TWinControl(&parent, {0, 0, clientWidth, clientHeight})
+{
+    // A form owns what is created in it; the container's form does not list it.
+    if (OwnerForm) {
+        auto &owned = OwnerForm->OwnedControls;
+        owned.erase(std::remove(owned.begin(), owned.end(), this), owned.end());
+    }
+    OwnerForm = this;
+    IsVisible = false;
+    CreateHandle(nullptr, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+TForm::~TForm() = default;
+
+void TForm::Show() { SetVisible(true); }
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::VisibleChanged()
+{
+    if (!Handle())
+        return;
+    if (IsVisible) {
+        if (OnShow)
+            OnShow();
+        ShowWindow(Handle(), IsTopLevel() ? SW_SHOW : SW_SHOWNA);
+    } else {
+        ShowWindow(Handle(), SW_HIDE);
+    }
+}
+
+void TForm::BoundsChanged(const TRect &oldBounds) { TWinControl::BoundsChanged(oldBounds); }
+
+void TForm::BringToFront()
+{
+    if (Handle())
+        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (IsTopLevel() ? 0 : SWP_NOACTIVATE));
+}
+
+bool TForm::CanClose() { return !OnCloseQuery || OnCloseQuery(); }
+
+void TForm::Close()
+{
+    if (ModalLoopRunning) {
+        CloseRequested = true;
+        return;
+    }
+    if (!CanClose())
+        return;
+    if (OnClose)
+        OnClose(mrNone);
+    Hide();
+}
+
+void TForm::AnswerCloseRequest()
+{
+    if (CloseRequested) {
+        CloseRequested = false;
+        if (Result == mrNone)
+            Result = mrCancel;
+    }
+    if (Result != mrNone && !CanClose())
+        Result = mrNone;
+}
+
+TModalResult TForm::ShowModal()
+{
+    TDisabledWindows disabled{Handle(), {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
+    struct TRestore { // the other windows come back on every path, before this one hides
+        TForm &Form;
+        TDisabledWindows &Disabled;
+        ~TRestore()
+        {
+            for (HWND window : Disabled.Windows)
+                if (IsWindow(window))
+                    EnableWindow(window, TRUE);
+            Form.ModalLoopRunning = false;
+            Form.Hide();
+        }
+    } restore{*this, disabled};
+
+    Result = mrNone;
+    CloseRequested = false;
+    ModalLoopRunning = true;
+    Show();
+    SetForegroundWindow(Handle());
+    if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE))
+        ::SetFocus(first);
+    while (Result == mrNone) {
+        MSG msg;
+        if (Application::Terminated() || GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+            // The end request is answered here: it must not also end the message boxes that
+            // the program shows after this form.
+            while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            }
+            Result = mrCancel;
+            break;
+        }
+        if (!IsDialogMessageW(Handle(), &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        AnswerCloseRequest();
+    }
+    if (OnClose)
+        OnClose(Result);
+    return Result;
+}
+
+void TForm::WndProc(TMessage &message)
+{
+    switch (message.Msg) {
+    case WM_CLOSE:
+        Close();
+        return;
+    case WM_WINDOWPOSCHANGED:
+        if (IsTopLevel()) {
+            RECT r;
+            GetWindowRect(Handle(), &r);
+            Bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        }
+        break;
+    case DM_GETDEFID:
+        if (DefaultButton && DefaultButton->Handle()) {
+            message.Result = MAKELRESULT(GetDlgCtrlID(DefaultButton->Handle()), DC_HASDEFID);
+            return;
+        }
+        break;
+    case WM_COMMAND:
+        if (!message.LParam || !FromHandle(reinterpret_cast<HWND>(message.LParam))) {
+            TButton *button = LOWORD(message.WParam) == IDOK       ? DefaultButton
+                              : LOWORD(message.WParam) == IDCANCEL ? CancelButton
+                                                                   : nullptr;
+            if (button && button->Visible() && button->Enabled())
+                button->Click();
+            return;
+        }
+        break;
+    case WM_ACTIVATE:
+        // Focus goes back to the control that had it when another window took over.
+        if (LOWORD(message.WParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            LastFocus = IsDescendant(Handle(), focus) && focus != Handle() ? focus : nullptr;
+        } else if (LastFocus && IsWindow(LastFocus) && IsChild(Handle(), LastFocus)) {
+            ::SetFocus(LastFocus);
+            message.Result = 0;
+            return;
+        }
+        break;
+    }
+    TWinControl::WndProc(message);
+}
+
+TRect DesktopWorkArea()
+{
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A form: a top-level window (shown modeless or modally) or a borderless child form placed in
+// a container (a wizard page in the frame's page area). Forms are built in code: a derived
+// class declares its controls as members named after the design and constructs them at the
+// design's coordinates.
+//
+// Closing: a close request (Close, the close box, the system menu, Alt+F4) of a modal form is
+// held until its own message loop is back in control, then answered by OnCloseQuery; requests
+// made while an event handler runs (and pumps messages) are therefore answered after it.
+
+#include <functional>
+#include <vector>
+
+#include "platform/gui/Control.h"
+
+class TButton;
+
+enum class TBorderStyle {
+    bsNone,     // child forms
+    bsSingle,   // single border, system menu and minimise box
+    bsDialog,   // fixed dialog frame, system menu
+    bsSizeable, // normal resizable window
+};
+
+enum class TPosition { poDesigned, poScreenCenter };
+
+class TForm : public TWinControl {
+public:
+    // A top-level window, hidden until shown. With poDesigned it goes to (left, top).
+    TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBorderStyle border,
+          TPosition position, int left = 0, int top = 0);
+    // A borderless child form inside a container, at (0, 0) with the given client size.
+    TForm(TWinControl &parent, int clientWidth, int clientHeight);
+    ~TForm() override;
+
+    void Show();  // raises OnShow, then makes the form visible
+    void Hide();
+    void Close(); // a close request (see above)
+    // Shows the form with every other window of the thread disabled and runs its message loop
+    // until it has a modal result, or the application is asked to terminate (mrCancel then,
+    // without OnCloseQuery).
+    TModalResult ShowModal();
+    bool InModalLoop() const { return ModalLoopRunning; }
+    TModalResult ModalResult() const { return Result; }
+    // Ends the modal loop with this result once OnCloseQuery agrees.
+    void SetModalResult(TModalResult result) { Result = result; }
+    void BringToFront();
+
+    // Every control created in this form, in creation order, whatever container holds it.
+    const std::vector<TControl *> &Components() const { return OwnedControls; }
+
+    TButton *DefaultButton = nullptr; // pressed by Enter
+    TButton *CancelButton = nullptr;  // pressed by Escape
+
+    std::function<void()> OnShow;
+    std::function<bool()> OnCloseQuery; // false keeps the form open
+    std::function<void(TModalResult)> OnClose;
+
+protected:
+    void WndProc(TMessage &message) override;
+    void VisibleChanged() override;
+    void BoundsChanged(const TRect &oldBounds) override;
+
+private:
+    friend class TControl;
+
+    bool CanClose();
+    void AnswerCloseRequest();
+    bool IsTopLevel() const { return Parent() == nullptr; }
+
+    std::vector<TControl *> OwnedControls;
+    TModalResult Result = mrNone;
+    bool ModalLoopRunning = false;
+    bool CloseRequested = false;
+    TWindowHandle LastFocus = nullptr;
+};
+
+// The desktop minus the taskbar, in screen coordinates.
+TRect DesktopWorkArea();

@@ -1,0 +1,165 @@
+#include "platform/gui/JpegPicture.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <new>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/Errors.h"
+#include "platform/FileStream.h"
+#include "platform/gui/GuiInternal.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace {
+
+// Pictures beyond this are refused before any pixel memory is taken: far larger than any
+// screen, and a damaged header can claim 65535 x 65535.
+constexpr std::uint64_t MaxPixels = 64u * 1024 * 1024;
+
+struct TJpegError {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+// libjpeg is C: its fatal errors leave through longjmp, never through C++ unwinding.
+void ErrorExit(j_common_ptr info)
+{
+    auto *error = reinterpret_cast<TJpegError *>(info->err);
+    (*info->err->format_message)(info, error->Message);
+    std::longjmp(error->Jump, 1);
+}
+
+// Warnings (a picture cut short, for instance) are not fatal: what was decoded is shown.
+void IgnoreMessage(j_common_ptr, int) {}
+
+std::size_t RowBytes(unsigned width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3); }
+
+void CmykRowToBgr(const JSAMPLE *cmyk, std::uint8_t *bgr, unsigned width, bool inverted)
+{
+    for (unsigned x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        bgr[0] = static_cast<std::uint8_t>(y * k / 255);
+        bgr[1] = static_cast<std::uint8_t>(m * k / 255);
+        bgr[2] = static_cast<std::uint8_t>(c * k / 255);
+    }
+}
+
+// Only plain C objects live in this frame, so a longjmp out of libjpeg skips no destructor.
+// Returns false with the library's message when the data is not a decodable JPEG.
+bool Decode(const std::uint8_t *data, std::size_t size, unsigned &width, unsigned &height,
+            std::vector<std::uint8_t> &bits, char *message)
+{
+    jpeg_decompress_struct info;
+    TJpegError error;
+    info.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = ErrorExit;
+    error.Manager.emit_message = IgnoreMessage;
+    error.Message[0] = 0;
+    JSAMPLE *volatile cmykRow = nullptr; // volatile: read again after a longjmp
+    if (setjmp(error.Jump)) {
+        std::free(cmykRow);
+        jpeg_destroy_decompress(&info);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", error.Message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(&info);
+    if (static_cast<std::uint64_t>(info.output_width) * info.output_height > MaxPixels) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%ux%u pixels is more than this program shows",
+                      info.output_width, info.output_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    width = info.output_width;
+    height = info.output_height;
+    const std::size_t stride = RowBytes(width);
+    try {
+        bits.assign(stride * height, 0);
+    } catch (...) {
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
+    if (cmyk) {
+        cmykRow = static_cast<JSAMPLE *>(std::malloc(static_cast<std::size_t>(width) * 4));
+        if (!cmykRow) {
+            jpeg_destroy_decompress(&info);
+            throw std::bad_alloc();
+        }
+    }
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t *target = bits.data() + stride * info.output_scanline;
+        JSAMPROW row = cmyk ? cmykRow : target;
+        jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk)
+            CmykRowToBgr(cmykRow, target, width, info.saw_Adobe_marker);
+    }
+    std::free(cmykRow);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+void TJpegPicture::LoadFromFile(const AnsiString &path)
+{
+    TFileStream file(path, TFileStream::fmOpenRead);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    file.ReadExact(bytes.data(), bytes.size(), "picture");
+    LoadFromMemory(bytes.data(), bytes.size(), path);
+}
+
+void TJpegPicture::LoadFromMemory(const void *data, std::size_t size, const AnsiString &name)
+{
+    unsigned width = 0, height = 0;
+    std::vector<std::uint8_t> bits;
+    char message[JMSG_LENGTH_MAX] = "";
+    if (size == 0 || !Decode(static_cast<const std::uint8_t *>(data), size, width, height, bits, message) ||
+        width == 0 || height == 0)
+        throw EFormatError(name + ": not a readable JPEG picture" + (*message ? AnsiString(" (") + message + ")" : ""));
+    PictureWidth = static_cast<int>(width);
+    PictureHeight = static_cast<int>(height);
+    Bits = std::move(bits);
+}
+
+void TJpegPicture::Clear()
+{
+    PictureWidth = PictureHeight = 0;
+    Bits.clear();
+}
+
+void TJpegPicture::Draw(TDeviceContext dc, int x, int y) const
+{
+    if (Empty())
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = PictureWidth;
+    info.bmiHeader.biHeight = -PictureHeight; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, x, y, PictureWidth, PictureHeight, 0, 0, 0, PictureHeight, Bits.data(), &info,
+                      DIB_RGB_COLORS);
+}
+
+TColor TJpegPicture::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= PictureWidth || y >= PictureHeight)
+        throw std::out_of_range("pixel outside the picture");
+    const std::uint8_t *p = Bits.data() + RowBytes(static_cast<unsigned>(PictureWidth)) * y + x * 3;
+    return RGBColor(p[2], p[1], p[0]);
+}
