@@ -1,0 +1,3 @@
+#include "uninstaller/UninstallMain.h"
+
+int main() { return RunUninstaller(); }

@@ -1,0 +1,56 @@
+#include "uninstaller/SelfRemoval.h"
+
+#include "core/Errors.h"
+#include "platform/FileRemoval.h"
+#include "platform/Files.h"
+#include "platform/ProcessLaunch.h"
+
+namespace {
+
+// The uninstaller ends right after starting the copy; a minute covers a slow machine.
+constexpr std::uint32_t ParentWaitMs = 60000;
+
+void RemoveAtReboot(const AnsiString &programPath, const TStringList &folders)
+{
+    ScheduleRemovalAtReboot(programPath);
+    for (const AnsiString &folder : folders)
+        ScheduleRemovalAtReboot(folder); // runs after the file's removal, when it is empty
+}
+
+} // namespace
+
+void LeaveCleanupBehind(const AnsiString &programPath, const TStringList &folders)
+{
+    AnsiString copy;
+    try {
+        copy = MakeTempName(".exe");
+    } catch (const EError &) {
+        RemoveAtReboot(programPath, folders);
+        return;
+    }
+    const AnsiString commandLine =
+        "\"" + copy + "\" " + CleanupArguments(CurrentProcessId(), programPath, folders);
+    // The copy works from the temporary folder: as its current folder, one of ours would be held open.
+    if (!CopyFileTo(programPath, copy) || !StartProgram(copy, commandLine, ExtractFilePath(copy))) {
+        RemoveInstalledFile(copy, 1, 0);
+        RemoveAtReboot(programPath, folders);
+    }
+}
+
+int RunCleanup(const TUninstallArguments &arguments)
+{
+    if (arguments.Program.empty())
+        return 0; // a malformed request, not from the uninstaller: this may be the real uninstaller
+    WaitForProcessToEnd(arguments.WaitForProcess, ParentWaitMs);
+    RemoveInstalledFile(arguments.Program, 10, 300);
+    for (const AnsiString &folder : arguments.Folders) {
+        const TRemoval result = RemoveEmptyFolder(folder);
+        // The uninstaller found nothing but itself and what goes at the restart in it.
+        if (result == TRemoval::NotEmpty || result == TRemoval::Failed)
+            ScheduleRemovalAtReboot(folder);
+    }
+    // Nothing else can delete this copy: the restart does, or the user's cleaning of the
+    // temporary folder when the system refuses to schedule it.
+    ScheduleRemovalAtReboot(RunningProgramPath());
+    return 0;
+}

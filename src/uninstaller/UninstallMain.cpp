@@ -1,0 +1,147 @@
+#include "uninstaller/UninstallMain.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/Errors.h"
+#include "engine/UninstallLog.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/ProcessLaunch.h"
+#include "platform/ProgressWindow.h"
+#include "platform/System.h"
+#include "uninstaller/SelfRemoval.h"
+#include "uninstaller/UninstallArguments.h"
+#include "uninstaller/UninstallOutcome.h"
+#include "uninstaller/UninstallPlan.h"
+#include "uninstaller/UninstallTexts.h"
+#include "uninstaller/Uninstaller.h"
+
+namespace {
+
+// Quick removals show no window at all.
+constexpr unsigned ProgressDelayMs = 400;
+
+struct TLoadedLog {
+    TUninstallLog Log;
+    TUninstallPlan Plan;
+};
+
+AnsiString LogPathOf(const AnsiString &programPath)
+{
+    const AnsiString name = ExtractFileName(programPath);
+    const std::size_t dot = name.rfind('.');
+    return programPath.substr(0, programPath.size() - name.size()) +
+           (dot == AnsiString::npos ? name : name.substr(0, dot)) + ".log";
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const AnsiString &path)
+{
+    TFileStream file(path, TFileStream::fmOpenRead);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    file.ReadExact(bytes.data(), bytes.size(), "uninstall log");
+    return bytes;
+}
+
+// The log and the plan made from it, or the message that says why nothing will be removed.
+std::optional<TLoadedLog> LoadLog(const AnsiString &programPath, const AnsiString &logPath, AnsiString &problem)
+{
+    if (!FileExists(logPath)) {
+        problem = FillIn(UninstallTexts::LogMissing, logPath);
+        return std::nullopt;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(logPath);
+        TLoadedLog loaded;
+        loaded.Log = DecodeUninstallLog(bytes.data(), bytes.size());
+        loaded.Plan = MakeUninstallPlan(loaded.Log, SystemFolderPath(), programPath, logPath);
+        return loaded;
+    } catch (const EError &e) {
+        problem = FillIn(UninstallTexts::LogDamaged, logPath) + "\r\n\r\n" + e.what();
+        return std::nullopt;
+    }
+}
+
+// Vista and later keep a user's administrator rights apart until asked for; what an
+// installation wrote for the whole machine needs them. A copy asked for with them carries the
+// user's yes along; the answer to the prompt ends this copy either way.
+bool RelaunchedElevated(bool silent, int &exitCode)
+{
+    constexpr std::uint32_t NotStarted = 0xFFFFFFFF;
+    std::uint32_t code = NotStarted;
+    try {
+        RunElevated(RunningProgramPath(), ConfirmedArguments(silent), code);
+    } catch (const EAbort &) {
+        exitCode = ecCancelled;
+        return true;
+    }
+    if (code == NotStarted)
+        return false; // no elevated copy: do what these rights allow
+    exitCode = static_cast<int>(code);
+    return true;
+}
+
+int Uninstall(const TUninstallArguments &arguments)
+{
+    const AnsiString programPath = RunningProgramPath();
+    const AnsiString logPath = LogPathOf(programPath);
+    MessageCaption = AnsiString(UninstallTexts::DefaultCaption);
+    AnsiString problem;
+    const std::optional<TLoadedLog> loaded = LoadLog(programPath, logPath, problem);
+    if (!loaded) {
+        if (!arguments.Silent)
+            ShowErrorBox(problem);
+        return ecNoLog;
+    }
+    const AnsiString product = loaded->Log.Header.ProductName;
+    if (!product.empty())
+        MessageCaption = product;
+    if (!arguments.Silent && !arguments.Confirmed && !AskYesNo(FillIn(UninstallTexts::ConfirmQuestion, product)))
+        return ecCancelled;
+    int exitCode = 0;
+    if (!arguments.Confirmed && !IsRunningElevated() && RelaunchedElevated(arguments.Silent, exitCode))
+        return exitCode;
+
+    TUninstaller uninstaller(loaded->Plan, programPath, logPath);
+    TUninstallOutcome outcome;
+    {
+        std::unique_ptr<TProgressWindow> window;
+        if (!arguments.Silent)
+            window = std::make_unique<TProgressWindow>(FillIn(UninstallTexts::ProgressCaption, product),
+                                                       FillIn(UninstallTexts::ProgressText, product),
+                                                       ProgressDelayMs);
+        outcome = uninstaller.Run([&](std::size_t done, std::size_t total, const AnsiString &item) {
+            if (window)
+                window->Update(done, total, item);
+        });
+    }
+    if (!arguments.Silent)
+        ShowInfo(DescribeOutcome(product, outcome));
+    if (uninstaller.LogRemoved)
+        LeaveCleanupBehind(programPath, uninstaller.FoldersHoldingUninstaller);
+    return OutcomeExitCode(outcome);
+}
+
+} // namespace
+
+int RunUninstaller()
+{
+    Application::Initialize();
+    InitSetupPaths();
+    const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
+    // Started from the install folder, this process would hold it open as its current folder.
+    SetCurrentFolder(SystemFolderPath());
+    if (arguments.Cleanup)
+        return RunCleanup(arguments);
+    try {
+        return Uninstall(arguments);
+    } catch (const std::exception &e) {
+        if (!arguments.Silent)
+            ShowErrorBox(AnsiString(UninstallTexts::Unfinished) + "\r\n" + e.what());
+        return ecIncomplete;
+    }
+}
