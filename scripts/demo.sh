@@ -30,6 +30,8 @@ echo "files installed:"
 find "$wine_dir/prefix/drive_c" -path '*静默示例*' | sed "s|$wine_dir/prefix/drive_c|C:|" | sort
 echo "registry values written:"
 for key in 'HKCU\Software\SilentDemo' 'HKLM\SOFTWARE\SilentDemo'; do
-  scripts/wine-run.sh reg query "$key" /reg:32 2>/dev/null | tr -d '\r' | grep -v '^$' || echo "  (no $key)"
+  # reg.exe writes in the console's code page, 936 here
+  scripts/wine-run.sh reg query "$key" /reg:32 2>/dev/null | iconv -f GBK -t UTF-8 | tr -d '\r' | grep -v '^$' ||
+    echo "  (no $key)"
 done
 [ "$code" -eq 0 ]

@@ -83,3 +83,8 @@ void RebootComputer()
     // A refused reboot leaves no message: the installation itself has succeeded.
     ExitWindowsEx(EWX_REBOOT, 0);
 }
+
+void ShellOpenMaximized(const AnsiString &target)
+{
+    ShellExecuteW(nullptr, L"open", ToWide(target).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+}

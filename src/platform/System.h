@@ -27,3 +27,7 @@ void RunElevated(const AnsiString &program, const AnsiString &parameters, std::u
 // Asks Windows to restart: enables the shutdown privilege of this process, then requests a
 // plain reboot (no force). Results are not checked; the caller goes on at once.
 void RebootComputer();
+
+// Opens target (a web address, usually) with the shell's "open", no parameters and no working
+// folder, maximised. Whether it worked is not reported.
+void ShellOpenMaximized(const AnsiString &target);

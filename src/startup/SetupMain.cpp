@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "core/Errors.h"
-#include "package/CustomInstallWizard.h"
+#include "engine/InstallWizard.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/DllSearch.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "startup/EndActions.h"
 
 namespace {
 
@@ -27,20 +29,25 @@ void RelaunchElevated()
 
 void RunNormalPath()
 {
-    auto engine = std::make_unique<TCustomInstallWizard>();
+    auto engine = std::make_unique<TInstallWizard>();
     engine->LoadPackage(nullptr, nullptr, nullptr);
     MessageCaption = engine->CompileInfo.GetProductName();
-    AnsiString messageBefore = engine->CompileInfo.GetMessageBeforeInstall();
-    if (!messageBefore.empty())
-        ShowInfo(messageBefore);
+    if (!engine->ProcessParms.MessageBeforeInstall.empty())
+        ShowInfo(engine->ProcessParms.MessageBeforeInstall);
     if (!engine->HasPackage())
         return; // a setup without a package ends silently
+    engine->RunInstallation();
+    RunEndActions(*engine);
+    RunClosingActions(*engine);
 }
 
 } // namespace
 
 int RunSetup()
 {
+    // Before anything loads a library by name: a DLL planted beside a downloaded setup.exe
+    // must never be picked up, least of all by the elevated copy.
+    RestrictDllSearchToSystemFolder();
     Application::Initialize();
     InitSetupPaths();
     int exitCode = 0;

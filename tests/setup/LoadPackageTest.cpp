@@ -87,6 +87,8 @@ TEST_P(LoadPackage, ExtractsSupportFilesAndRedirectsWhatNamedThem)
     EXPECT_EQ(info.Components[2].Program, "d:\\build\\redist\\RT.BAT");
     EXPECT_NE(info.ReadSetting(welcomePage, picture), SourceWelcome);
 
+    EXPECT_EQ(engine->ProcessParms.InstallDir, "C:\\\xD4\xD8\xC8\xEB\xB2\xE2\xCA\xD4") << "the default folder, expanded";
+
     // Progress starts at 1 and ends at 1 + the support files' size.
     ASSERT_FALSE(done.empty());
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));

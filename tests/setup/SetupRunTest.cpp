@@ -103,3 +103,83 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+namespace {
+
+bool Exists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring ReadUserValue(const wchar_t *subKey, const wchar_t *name)
+{
+    wchar_t data[1024] = L"";
+    DWORD size = sizeof data;
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey, name, RRF_RT_REG_SZ, nullptr, data, &size))
+        return L"";
+    return data;
+}
+
+// Where the direct fixture installs: its target folders name the user's temporary folder.
+struct TDirectRun : TRunResult {
+    std::wstring Temp;
+    std::wstring Folder() const { return Temp + L"\\直装"; }
+};
+
+TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE (*before)(const std::wstring &) = nullptr)
+{
+    TDirectRun run;
+    run.Temp = MakeScratchFolder(L"direct");
+    HANDLE held = before ? before(run.Temp) : nullptr;
+    TRunOptions options;
+    options.TempFolder = run.Temp;
+    static_cast<TRunResult &>(run) = RunProgram(PackagedSetup(package), parameters, options);
+    if (held)
+        CloseHandle(held);
+    return run;
+}
+
+} // namespace
+
+TEST(SetupRunDirect, InstallsWithoutAWindowThenShowsTheClosingMessage)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
+    TDirectRun run = RunDirect("direct", L""); // relaunched elevated first, as a user starts it
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
+    EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
+    DWORD attributes = GetFileAttributesW((run.Folder() + L"\\third.txt").c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder").substr(1), L":\\直装测试\\");
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "no window but the closing message";
+    EXPECT_EQ(run.MessageBoxes[0].Caption, L"直装测试");
+    EXPECT_EQ(run.MessageBoxes[0].Text, L"直装测试已经安装完成。");
+    EXPECT_EQ(run.WindowClasses, std::vector<std::wstring>{L"#32770"});
+}
+
+TEST(SetupRunDirect, ALockedTargetStopsTheRunWithOneErrorNamingIt)
+{
+    auto lockThird = [](const std::wstring &temp) -> HANDLE {
+        CreateDirectoryW((temp + L"\\直装").c_str(), nullptr);
+        return CreateFileW((temp + L"\\直装\\third.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    };
+    TDirectRun run = RunDirect("direct", L"-1", lockThird);
+    EXPECT_EQ(run.ExitCode, 1u);
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the error, and no closing message";
+    EXPECT_NE(run.MessageBoxes[0].Text.find(L"third.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
+    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt")) << "what was installed stays";
+    EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
+}
+
+TEST(SetupRunDirect, AMissingVolumeIsAskedForThreeTimesThenTheSetupEnds)
+{
+    TDirectRun run = RunDirect("direct-split", L"-1");
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1u);
+    ASSERT_EQ(run.MessageBoxes.size(), 3u);
+    for (const TMessageBoxSeen &box : run.MessageBoxes) {
+        EXPECT_EQ(box.Text.rfind(L"请确认“", 0), 0u) << box.Text;
+        EXPECT_NE(box.Text.find(L"Data\\_0002.dat”存放在您磁盘或者光盘里后，\r\n点击“确定”按钮继续后面操作。"), std::wstring::npos)
+            << box.Text;
+    }
+    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
+    EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt")) << "nothing after the missing volume";
+}

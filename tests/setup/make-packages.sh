@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the packages that the Windows-side loading tests run: the fixture project in every
 # carrier, and damaged copies, each damaged in one known way.
-#   make-packages.sh MKPACKAGE DIST PROJECT OUT
+#   make-packages.sh MKPACKAGE DIST FIXTURES OUT
 set -euo pipefail
-mkpackage=$1 dist=$2 project=$3 out=$4
+mkpackage=$1 dist=$2 fixtures=$3 out=$4
+project=$fixtures/load/project.json
 [ -x "$mkpackage" ] || { echo "no $mkpackage: build the host preset first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 build() { "$mkpackage" build "$project" --dist "$dist" --chunk-size 1K "$@" >/dev/null 2>&1; }
+direct() { "$mkpackage" build "$fixtures/direct/project.json" --dist "$dist" --chunk-size 1K "$@" >/dev/null 2>&1; }
 
 build --compression 1 -o "$out/appended/setup.exe"
 build --compression 2 --carrier side-file --volume-size 3K -o "$out/side-file"
@@ -47,3 +49,8 @@ rm "$out/missing-volume/Data/_0002.dat"
 mkdir -p "$out/short-side-file"
 cp "$dist/setup.exe" "$out/short-side-file/"
 printf 'too short' >"$out/short-side-file/_Setup.dat"
+
+# Packages without wizard pages, which install at once.
+direct --compression 1 -o "$out/direct/setup.exe"
+direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
+rm "$out/direct-split/Data/_0002.dat"
