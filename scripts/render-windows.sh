@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Renders every window and wizard page of the example product (examples/demo) to PNG files, once
+# for each of its languages, in a private Wine environment on a virtual display.
+#   scripts/render-windows.sh [output folder]        (default: build/render)
+# Needs the host and win64 builds (scripts/bootstrap.sh, then the presets), Xvfb, ImageMagick's
+# "import" and the fonts-wqy-zenhei fonts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/render}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$PWD/build/render-work
+
+cmake --build build/host --target mkpackage >/dev/null
+cmake --build build/win64 --target render_windows setup >/dev/null
+
+rm -rf "$work/package"
+mkdir -p "$work"
+dist/host/mkpackage build examples/demo/demo.json --dist dist/win64 --carrier side-file -o "$work/package" >/dev/null 2>&1
+
+wine_dir=$work/wine
+trap 'scripts/wine-env.sh stop "$wine_dir"' EXIT
+scripts/wine-env.sh start "$wine_dir"
+export SETUPKIT_WINE_DIR=$wine_dir
+
+# Message boxes are the system's own and use its dialog font: give it the face that draws
+# Chinese well at 12 pixels here, as SimSun does on Windows.
+cat >"$work/fonts.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg"="WenQuanYi Zen Hei Sharp"
+"MS Shell Dlg 2"="WenQuanYi Zen Hei Sharp"
+"Tahoma"="WenQuanYi Zen Hei Sharp"
+EOF
+scripts/wine-run.sh regedit "Z:$(tr / '\\' <<<"$work/fonts.reg")" </dev/null >/dev/null 2>&1
+
+package="Z:$(tr / '\\' <<<"$work/package")"
+# One run per line of the language file's [Language] section.
+languages=$(LC_ALL=C sed -n '/^\[Language\]/,/^\[/{/^[^[;].*=/p}' examples/demo/lang/language.ini | wc -l)
+for ((language = 0; language < ${languages:-1}; language++)); do
+  coproc RENDER { scripts/wine-run.sh build/win64/tests/wizard/render_windows.exe "$package" "$language" 2>/dev/null; }
+  while IFS= read -r line <&"${RENDER[0]}"; do
+    line=${line%$'\r'}
+    case $line in
+      "SHOT "*)
+        import -display ":$(cat "$wine_dir/display")" -window root "$out/${line#SHOT }.png"
+        echo "$out/${line#SHOT }.png"
+        echo next >&"${RENDER[1]}" ;;
+      DONE) break ;;
+    esac
+  done
+  wait "$RENDER_PID" || { echo "render_windows failed" >&2; exit 1; }
+done
