@@ -546,9 +546,11 @@ void TWinControl::WndProc(TMessage &message)
         }
         break;
     case WM_COMMAND:
+        // From a control of ours: its parent, or the dialog manager answering a mnemonic key,
+        // which reports to the top-level form.
         if (message.LParam) {
             TWinControl *child = FromHandle(reinterpret_cast<HWND>(message.LParam));
-            if (child && child != this && child->Parent() == this) {
+            if (child && child != this) {
                 child->Notify(HIWORD(message.WParam), message.LParam, message.Result);
                 return;
             }

@@ -35,13 +35,14 @@ std::wstring Utf16(std::string_view bytes, bool bigEndian)
 
 std::wstring Decode(std::string_view bytes)
 {
-    if (StartsWith(bytes, "\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    else if (StartsWith(bytes, "\xFF\xFE"))
+    if (StartsWith(bytes, "\xFF\xFE"))
         return Utf16(bytes.substr(2), false);
-    else if (StartsWith(bytes, "\xFE\xFF"))
+    if (StartsWith(bytes, "\xFE\xFF"))
         return Utf16(bytes.substr(2), true);
-    const unsigned codePage = DocumentCodePage(bytes);
+    const bool utf8Mark = StartsWith(bytes, "\xEF\xBB\xBF");
+    if (utf8Mark)
+        bytes.remove_prefix(3);
+    const unsigned codePage = utf8Mark ? CP_UTF8 : DocumentCodePage(bytes);
     if (codePage == CodePageUtf16LE || codePage == CodePageUtf16BE)
         return Utf16(bytes, codePage == CodePageUtf16BE);
     if (bytes.empty())
