@@ -40,6 +40,7 @@ public:
     void SetLoadingProgressHandler(ProgressHandler handler) { LoadingProgressHandler = std::move(handler); }
     void SetSearchProgressHandler(SearchProgressHandler handler) { SearchHandler = std::move(handler); }
     bool HasLoadingProgressHandler() const { return static_cast<bool>(LoadingProgressHandler); }
+    bool HasInstallProgressHandler() const { return static_cast<bool>(InstallProgressHandler); }
 
     // Decodes one block to the end of output, reporting to the handler of the purpose.
     void DecodeBlock(const BlockRecord &record, TStream &source, TStream &output, TDecodePurpose purpose);
