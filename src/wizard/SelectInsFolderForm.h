@@ -1,11 +1,40 @@
 #pragma once
-// TfrmSelectInsFolder: the install-folder page: where the installation goes and the space it needs (section "安装文件夹").
-// For now the page carries its background picture; its controls come with its own logic.
+// TfrmSelectInsFolder: the install-folder page (section "安装文件夹"): the folder the
+// installation goes to, the space it needs and the space the folder's drive has left, and the
+// automatic search for an earlier installation's folder, run shortly after every showing when
+// the description asks for it.
 
+#include "platform/gui/Timer.h"
 #include "wizard/BasePageForm.h"
 
 class TfrmSelectInsFolder : public TfrmBasePage {
 public:
     TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &engine);
     void InitPage() override;
+    void ActivatePage() override;
+
+    TLabel Label10; // title
+    TLabel Label11; // subtitle
+    TLabel Label1;  // text naming the product
+    TLabel Label2;  // instruction
+    TEdit Edit1;    // the install folder
+    TButton BitBtn1; // Browse
+    TLabel Label14; // heading of the needed size
+    TLabel lNeedsSize;
+    TLabel Label20; // heading of the free space
+    TLabel lDrvSize;
+    TPanel Panel1;  // the search notice, over the instruction, the box and Browse
+    TLabel Label3;  // the notice's fixed text
+    TLabel Label4;  // the path the disk search is passing
+    TTimer Timer1;
+
+    bool AllowChange() const { return AllowChangeFolder; }
+
+private:
+    void EditChanged();
+    void BrowseClicked();
+    void Search();
+    void SearchProgress(const AnsiString &path);
+
+    bool AllowChangeFolder = true;
 };
