@@ -22,6 +22,7 @@ PACKAGES=(
   wine wine64 xvfb xdotool imagemagick fonts-wqy-zenhei fonts-wine
   nasm locales googletest libgtest-dev dpkg-dev
   nlohmann-json3-dev liblzma-dev
+  nsis
 )
 
 install_packages() {
