@@ -6,8 +6,8 @@
 #include "platform/Files.h"
 #include "platform/gui/Canvas.h"
 
-TfrmBasePage::TfrmBasePage(TWinControl &pageArea, TInstallWizard &engine, std::string_view section)
-    : TForm(pageArea, DesignWidth, DesignHeight), PaintBox(*this, 0, 0, DesignWidth, DesignHeight), Engine(engine),
+TfrmBasePage::TfrmBasePage(TWinControl &pageArea, TInstallWizard &engine, std::string_view section, int designHeight)
+    : TForm(pageArea, DesignWidth, designHeight), PaintBox(*this, 0, 0, DesignWidth, designHeight), Engine(engine),
       PageSection(section)
 {
     PaintBox.SetAnchors(akAll);

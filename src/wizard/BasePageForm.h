@@ -22,8 +22,12 @@ public:
     // The client size the page designs are drawn at; the frame fits pages into its page area,
     // and controls anchored to the bottom or right follow that edge.
     static constexpr int DesignWidth = 511, DesignHeight = 335;
+    // The height of the frame's page area: a page drawn at it keeps every control where its
+    // design puts it.
+    static constexpr int PageAreaHeight = 296;
 
-    TfrmBasePage(TWinControl &pageArea, TInstallWizard &engine, std::string_view section);
+    TfrmBasePage(TWinControl &pageArea, TInstallWizard &engine, std::string_view section,
+                 int designHeight = DesignHeight);
     ~TfrmBasePage() override;
 
     // Reads the page's settings and applies its texts; runs once, at creation.
