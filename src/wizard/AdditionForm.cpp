@@ -4,7 +4,7 @@
 #include "engine/InstallWizard.h"
 
 TfrmAddition::TfrmAddition(TWinControl &pageArea, TInstallWizard &engine)
-    : TfrmBasePage(pageArea, engine, SettingNames::PageAdditionalTasks),
+    : TfrmBasePage(pageArea, engine, SettingNames::PageAdditionalTasks, PageAreaHeight),
       Label10(*this, 16, 14, {}),
       Label11(*this, 16, 33, {}),
       Label1(*this, 28, 73, {}, 453, 40, true),

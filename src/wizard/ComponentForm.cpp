@@ -10,7 +10,7 @@
 #include "wizard/WizardTexts.h"
 
 TfrmComponent::TfrmComponent(TWinControl &pageArea, TInstallWizard &engine)
-    : TfrmBasePage(pageArea, engine, SettingNames::PageComponents),
+    : TfrmBasePage(pageArea, engine, SettingNames::PageComponents, PageAreaHeight),
       Label18(*this, 20, 8, {}),
       Label19(*this, 20, 29, {}),
       Label4(*this, 20, 73, {}, 257, 12, true),

@@ -13,7 +13,7 @@
 #include "wizard/WizardTexts.h"
 
 TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &engine)
-    : TfrmBasePage(pageArea, engine, SettingNames::PageInstallFolder),
+    : TfrmBasePage(pageArea, engine, SettingNames::PageInstallFolder, PageAreaHeight),
       Label10(*this, 16, 14, {}),
       Label11(*this, 29, 33, {}, 460, 32, true),
       Label1(*this, 79, 76, {}, 417, 29, true),

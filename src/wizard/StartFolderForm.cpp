@@ -12,7 +12,7 @@ constexpr int CsidlCommonPrograms = 23; // the start menu's programs folder of a
 } // namespace
 
 TfrmStartFolder::TfrmStartFolder(TWinControl &pageArea, TInstallWizard &engine)
-    : TfrmBasePage(pageArea, engine, SettingNames::PageStartMenuFolder),
+    : TfrmBasePage(pageArea, engine, SettingNames::PageStartMenuFolder, PageAreaHeight),
       Label10(*this, 16, 14, {}),
       Label11(*this, 29, 33, {}, 444, 32, true),
       Label1(*this, 77, 80, {}, 396, 28, true),
