@@ -54,3 +54,9 @@ printf 'too short' >"$out/short-side-file/_Setup.dat"
 direct --compression 1 -o "$out/direct/setup.exe"
 direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
 rm "$out/direct-split/Data/_0002.dat"
+
+# Packages the wizard tests install page by page: the example product, and a small one that
+# offers neither the start-menu option nor the desktop shortcut.
+"$mkpackage" build "$fixtures/../../../examples/demo/demo.json" --dist "$dist" -o "$out/wizard-demo/setup.exe" >/dev/null 2>&1
+"$mkpackage" build "$fixtures/../../wizard/fixtures/options/project.json" --dist "$dist" \
+  -o "$out/wizard-options/setup.exe" >/dev/null 2>&1
