@@ -53,6 +53,28 @@ ensure_locale() {
   fi
 }
 
+# The 32-bit Wine and qemu user-mode emulation for scripts/win32-smoke.sh: this kernel runs no
+# 32-bit code, so the 32-bit Wine loader runs through qemu-i386. No binfmt_misc handler is
+# registered for the whole machine here: with one, every new 64-bit prefix would set up its
+# 32-bit half in emulation (minutes instead of seconds for each prefix of the win64 suite). The
+# smoke test registers the handler in a namespace of its own. Nothing here fails the bootstrap:
+# without these packages the smoke test skips with a message.
+install_win32_emulation() {
+  local missing=()
+  for p in wine32:i386 qemu-user python3; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  log "installing for the 32-bit smoke test: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    sudo_ dpkg --add-architecture i386 || { log "cannot add the i386 architecture: the 32-bit smoke test will skip"; return 0; }
+  fi
+  if ! { sudo_ apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
+    log "could not install ${missing[*]}: the 32-bit smoke test will skip"
+  fi
+}
+
 # fetch_source <debian source package> <dir name prefix> -> prints the unpacked source directory
 fetch_source() {
   local pkg=$1 prefix=$2 dir=$DEPS_CACHE/src
@@ -102,6 +124,7 @@ link_current() { ln -sfn "$DEPS_CACHE/$1-$DEPS_KEY" "$DEPS_CACHE/$1"; }
 
 main() {
   install_packages
+  install_win32_emulation
   ensure_locale
   local need_src=0
   for t in i686-w64-mingw32 x86_64-w64-mingw32; do
