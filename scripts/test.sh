@@ -13,4 +13,5 @@ done
 ctest --preset host -j2
 ctest --preset win64
 scripts/check-dist.sh
+scripts/win32-smoke.sh
 echo "all tests passed"
