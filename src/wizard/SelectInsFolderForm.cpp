@@ -18,15 +18,15 @@ TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &
       Label11(*this, 29, 33, {}, 460, 32, true),
       Label1(*this, 79, 76, {}, 417, 29, true),
       Label2(*this, 33, 117, {}, 439, 28, true),
+      Panel1(*this, 48, 112, 433, 105),
+      Label3(Panel1, 24, 24, AnsiString(WizardTexts::SearchingNotice)),
+      Label4(Panel1, 24, 64, {}, 385, 12),
       Edit1(*this, 33, 154, 355, 20),
       BitBtn1(*this, 394, 149, 81, 25, AnsiString(TextKeys::BrowseButton.BuiltIn)),
       Label14(*this, 33, 200, {}),
       lNeedsSize(*this, 33, 220, {}),
       Label20(*this, 33, 244, {}),
       lDrvSize(*this, 33, 268, {}),
-      Panel1(*this, 48, 112, 433, 105),
-      Label3(Panel1, 24, 24, AnsiString(WizardTexts::SearchingNotice)),
-      Label4(Panel1, 24, 64, {}, 385, 12),
       Timer1(100)
 {
     MakeBold(Label10);
@@ -43,6 +43,7 @@ TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &
     Label3.SetTransparent(false);
     Label4.SetTransparent(false);
     Label4.SetAutoSize(false); // a long path is cut at the panel's width
+    Label4.SetBounds(24, 64, 385, 12); // its empty design caption sized it to nothing
     Panel1.Hide();
 
     Edit1.OnChange = [this] { EditChanged(); };

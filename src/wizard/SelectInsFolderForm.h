@@ -17,15 +17,17 @@ public:
     TLabel Label11; // subtitle
     TLabel Label1;  // text naming the product
     TLabel Label2;  // instruction
+    // The search notice, over the instruction, the box and Browse: made before them, since of
+    // two sibling windows the one made first lies on top.
+    TPanel Panel1;
+    TLabel Label3;  // the notice's fixed text
+    TLabel Label4;  // the path the disk search is passing
     TEdit Edit1;    // the install folder
     TButton BitBtn1; // Browse
     TLabel Label14; // heading of the needed size
     TLabel lNeedsSize;
     TLabel Label20; // heading of the free space
     TLabel lDrvSize;
-    TPanel Panel1;  // the search notice, over the instruction, the box and Browse
-    TLabel Label3;  // the notice's fixed text
-    TLabel Label4;  // the path the disk search is passing
     TTimer Timer1;
 
     bool AllowChange() const { return AllowChangeFolder; }

@@ -21,6 +21,7 @@ TfrmStartIns::TfrmStartIns(TWinControl &pageArea, TInstallWizard &engine)
     SetKey(Label28, TextKeys::ProgressTitle);
     SetKey(Label29, TextKeys::ProgressSubtitle);
     Label30.SetAutoSize(false); // a long path is cut at the label's width, not let run on
+    Label30.SetBounds(16, 74, 459, 14); // its empty design caption sized it to nothing
     Label30.SetAnchors(akLeft | akTop | akRight);
     Label31.SetAnchors(akTop | akRight);
     ProgressBar1.SetAnchors(akLeft | akTop | akRight);

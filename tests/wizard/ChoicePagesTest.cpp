@@ -168,6 +168,10 @@ TEST_F(ChoicePages, ReturningWithPreviousRecomputesTheSizeAndSearchesAgain)
     auto &components = PageOf<TfrmComponent>(frame, ComponentsRow);
     auto &page = PageOf<TfrmSelectInsFolder>(frame, InstallFolderRow);
     EXPECT_TRUE(page.Panel1.Visible()) << "the notice lies over the box until the first search is done";
+    for (const TWinControl *covered : {static_cast<const TWinControl *>(&page.Edit1), static_cast<const TWinControl *>(&page.BitBtn1)}) {
+        const POINT inside{covered->Left() + covered->Width() / 2, covered->Top() + covered->Height() / 2};
+        EXPECT_EQ(ChildWindowFromPointEx(page.Handle(), inside, CWP_SKIPINVISIBLE), page.Panel1.Handle());
+    }
     std::set<AnsiString> passed;
     TSteps steps;
     steps.Then([&] { Click(frame.bNext); })
@@ -176,8 +180,10 @@ TEST_F(ChoicePages, ReturningWithPreviousRecomputesTheSizeAndSearchesAgain)
             ASSERT_EQ(frame.CurrentRow(), InstallFolderRow);
             EXPECT_EQ(page.lNeedsSize.Caption(), FormatSize(10000 + 2048 + 4096));
             ASSERT_TRUE(WaitUntil([&] {
-                if (page.Label4.Visible())
+                if (page.Label4.Visible()) {
                     passed.insert(page.Label4.Caption());
+                    EXPECT_EQ(page.Label4.Width(), 385) << "the path is shown at the notice's width";
+                }
                 return page.Edit1.Text() == marked && Boxes.Seen().size() == 1;
             }));
             EXPECT_FALSE(page.Panel1.Visible());

@@ -125,6 +125,7 @@ TEST_F(EndPages, ProgressShowsThePercentTheItemAndADetailLinePerReportWhenEnable
             page.InstallProgress(file, r.Total, r.Done);
             EXPECT_TRUE(page.Label30.Visible());
             EXPECT_EQ(page.Label30.Caption(), file);
+            EXPECT_EQ(page.Label30.Width(), 459) << "the item is shown across the page";
             EXPECT_EQ(page.Label31.Caption(), r.Label) << r.Done << " of " << r.Total;
             EXPECT_EQ(page.ProgressBar1.Max(), 100);
             EXPECT_EQ(page.ProgressBar1.Position(), r.Bar) << r.Done << " of " << r.Total;
