@@ -21,7 +21,11 @@
 #include "wizard/LanguageForm.h"
 #include "wizard/LoadingForm.h"
 #include "wizard/PageRegistry.h"
+#include "wizard/SelectFolderForm.h"
+#include "wizard/SelectInsFolderForm.h"
 #include "wizard/SetupForm.h"
+#include "wizard/StartFolderForm.h"
+#include "wizard/StartInsForm.h"
 
 namespace {
 
@@ -83,6 +87,50 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
     return TRUE;
 }
 
+// The progress page, photographed at its first report: in the middle of the run.
+class TShotStartIns : public TfrmStartIns {
+public:
+    using TfrmStartIns::TfrmStartIns;
+    void InstallProgress(const AnsiString &file, std::int64_t total, std::int64_t done) override
+    {
+        TfrmStartIns::InstallProgress(file, total, done);
+        if (!Shown) {
+            Shown = true;
+            Shot("18-progress");
+        }
+    }
+
+private:
+    bool Shown = false;
+};
+
+TfrmSelectFolder *ShownFolderBrowser()
+{
+    TfrmSelectFolder *found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto *browser = dynamic_cast<TfrmSelectFolder *>(TWinControl::FromHandle(window));
+            if (browser && IsWindowVisible(window))
+                *reinterpret_cast<TfrmSelectFolder **>(param) = browser;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The folder browser of a page's Browse button, photographed and cancelled. The click is posted,
+// so that the next step runs inside the browser's own loop.
+void ShootBrowser(TButton &browse, const std::string &name)
+{
+    Steps.push_back([&browse] { PostMessageW(browse.Handle(), BM_CLICK, 0, 0); });
+    Steps.push_back([name] {
+        Shot(name);
+        if (TfrmSelectFolder *browser = ShownFolderBrowser())
+            Click(browser->BitBtn2);
+    });
+}
+
 const char *const PageNames[TFrmSetup::RowCount] = {"welcome", "agreement", "readme", "start-menu-folder", "components",
                                                      "install-folder", "additional-tasks", "ready", "progress", "finish"};
 
@@ -91,11 +139,16 @@ void ShowWizard(TInstallWizard &engine)
     TFrmSetup frame(engine);
     Steps.push_back([] { Wait(THtmlView::LoadTimeoutMs + 500); }); // documents fall back to their text
     Steps.push_back([&] { Shot("10-" + std::string(PageNames[frame.CurrentRow()])); });
-    for (int i = 1; i <= TFrmSetup::RowReady; ++i)
+    for (int i = 1; i <= TFrmSetup::RowReady; ++i) {
         Steps.push_back([&] {
             Click(frame.bNext);
             Shot(std::to_string(10 + frame.CurrentRow()) + "-" + PageNames[frame.CurrentRow()]);
         });
+        if (i == TFrmSetup::RowStartMenuFolder)
+            ShootBrowser(dynamic_cast<TfrmStartFolder &>(frame.Page(i)).BitBtn1, "13-start-menu-folder-browse");
+        if (i == TFrmSetup::RowInstallFolder)
+            ShootBrowser(dynamic_cast<TfrmSelectInsFolder &>(frame.Page(i)).BitBtn1, "15-install-folder-browse");
+    }
     Steps.push_back([&] { Click(frame.bCancel); }); // the question waits in its box...
     Steps.push_back([&] {
         Shot("20-cancel-question");
@@ -124,6 +177,7 @@ int main(int argc, char **argv)
     Prefix = argc > 2 ? std::string("lang") + argv[2] + "-" : "";
     Application::Initialize();
     RegisterPageClasses();
+    RegisterPageClass("TfrmStartIns", PageFactory<TShotStartIns>());
     THtmlView::LoadTimeoutMs = 1500;
     SetupDir = std::string(argv[1]) + "\\";
     SetupExePath = SetupDir + "setup.exe";
