@@ -1,20 +1,19 @@
-// The example product installed by the engine in this process, as the setup's direct mode
-// installs it, then removed by the uninstaller it wrote, run with /S: the machine is as it was
-// before, but for what the user added.
+// The example product installed by setup.exe, at once (a copy without wizard pages) and through
+// its wizard, then removed by the uninstaller it wrote, run with /S: the machine is as it was
+// before, but for what was there before and what the user added.
 
 #include "MachineSnapshot.h"
-#include "engine/InstallTestSupport.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
-
-using install_test::CopyFolder;
 
 const std::wstring UninstallParent = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::wstring ProductCode = L"6F1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"; // examples/demo/demo.json
@@ -28,6 +27,16 @@ std::wstring Listed(const std::vector<std::wstring> &lines)
     return text;
 }
 
+std::string Narrow(const std::wstring &text)
+{
+    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0,
+                                                                  nullptr, nullptr)),
+                      '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.pop_back();
+    return utf8;
+}
+
 bool GoneWithin(const std::wstring &path, DWORD ms)
 {
     for (DWORD waited = 0; GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 100) {
@@ -38,7 +47,118 @@ bool GoneWithin(const std::wstring &path, DWORD ms)
     return true;
 }
 
-class InstallThenUninstall : public ::testing::Test {
+std::wstring WithoutBackslash(std::wstring path)
+{
+    if (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+bool IsPushButton(HWND window)
+{
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+    return _wcsicmp(className, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+bool IsCheckBox(HWND window)
+{
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+    return _wcsicmp(className, L"Button") == 0 && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
+}
+
+// Goes through the setup's windows of another process as a user who accepts every default
+// would: the language dialog's OK, Next, I Agree, Install, and on the finish page Finish with
+// its options cleared, so that nothing is started after the installation.
+class TWizardDriver {
+public:
+    TWizardDriver()
+    {
+        Thread = std::thread([this] {
+            while (!Stop) {
+                EnumWindows(Inspect, reinterpret_cast<LPARAM>(this));
+                Sleep(300);
+            }
+        });
+    }
+    ~TWizardDriver()
+    {
+        Stop = true;
+        Thread.join();
+    }
+
+private:
+    static bool IsForward(const std::wstring &text)
+    {
+        // 下一步(&N)->, 我同意(&T), 安装(&I), 确定(&O)
+        static const wchar_t *const forward[] = {L"\u4E0B\u4E00\u6B65(&N)->", L"\u6211\u540C\u610F(&T)",
+                                                 L"\u5B89\u88C5(&I)", L"\u786E\u5B9A(&O)"};
+        return std::any_of(std::begin(forward), std::end(forward), [&](const wchar_t *f) { return text == f; });
+    }
+    static bool IsFinish(const std::wstring &text) { return text == L"\u5B8C\u6210(&F)"; } // 完成(&F)
+
+    static BOOL CALLBACK Inspect(HWND window, LPARAM param)
+    {
+        auto *self = reinterpret_cast<TWizardDriver *>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == GetCurrentProcessId() || !IsWindowVisible(window) || !IsWindowEnabled(window))
+            return TRUE;
+        std::vector<HWND> buttons, checks;
+        struct TFound {
+            std::vector<HWND> *Buttons, *Checks;
+        } found{&buttons, &checks};
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM param) -> BOOL {
+                auto *f = reinterpret_cast<TFound *>(param);
+                if (IsWindowVisible(child) && IsWindowEnabled(child)) {
+                    if (IsPushButton(child))
+                        f->Buttons->push_back(child);
+                    else if (IsCheckBox(child))
+                        f->Checks->push_back(child);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        for (HWND button : buttons) {
+            const std::wstring text = WindowText(button);
+            if (IsFinish(text)) {
+                // The finish page's options may come up a moment after its button.
+                bool cleared = true;
+                for (HWND check : checks)
+                    if (SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                        SendMessageW(check, BM_CLICK, 0, 0);
+                        cleared = false;
+                    }
+                if (!cleared || ++self->FinishSightings < 2)
+                    return FALSE;
+            } else if (!IsForward(text)) {
+                continue;
+            }
+            PostMessageW(button, BM_CLICK, 0, 0);
+            Sleep(300); // the next page comes up
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    int FinishSightings = 0;
+    std::atomic<bool> Stop{false};
+    std::thread Thread;
+};
+
+class InstallThenUninstall : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
@@ -48,9 +168,13 @@ protected:
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, RuntimeKey.c_str(), L"Installed", REG_DWORD, &installed,
                                   sizeof installed),
                   0);
-        Scratch = MakeScratchFolder(L"install-uninstall");
-        Temp = Scratch + L"\\tmp";
-        CreateDirectoryW(Temp.c_str(), nullptr);
+        Temp = MakeScratchFolder(L"install-uninstall");
+        // Every Windows has the list of installed programs; a fresh test machine may not yet.
+        HKEY list;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, UninstallParent.c_str(), 0, nullptr, 0,
+                                  KEY_READ | KEY_WOW64_32KEY, nullptr, &list, nullptr),
+                  0);
+        RegCloseKey(list);
     }
 
     void TearDown() override
@@ -62,45 +186,41 @@ protected:
         }
     }
 
-    // What the setup does with a package whose description it runs directly.
-    void Install()
+    // setup.exe with a parameter, as an administrator starts it: no relaunch. Both modes begin
+    // with the language dialog, as the example carries two languages.
+    void Install(const char *mode)
     {
-        // The engine's temporary files go to a folder of their own, for the run only: the
-        // snapshots leave this process's usual temporary folder out.
-        wchar_t usual[MAX_PATH] = L"";
-        GetEnvironmentVariableW(L"TMP", usual, MAX_PATH);
-        SetEnvironmentVariableW(L"TMP", Temp.c_str());
-        CopyFolder(HostPathToWindows(std::string(PACKAGES_DIR) + "/demo"), Scratch + L"\\package");
-        SetupDir = ToAnsi(Scratch) + "\\package\\";
-        SetupExePath = SetupDir + "setup.exe";
-        TempFileList.clear();
-        TempFolderList.clear();
+        TRunOptions options;
+        options.TempFolder = Temp;
+        options.TimeoutMs = 120000;
+        const std::wstring setup = HostPathToWindows(std::string(PACKAGES_DIR) + "/" + mode + "/setup.exe");
+        TRunResult result;
         {
-            TInstallWizard engine;
-            engine.LoadPackage(nullptr, nullptr, nullptr);
-            ASSERT_TRUE(engine.HasPackage());
-            InstallDir = ToWide(engine.ProcessParms.InstallDir);
-            engine.RunInstallation();
+            TWizardDriver driver;
+            result = RunProgram(setup, L"-1", options);
         }
-        DeleteTempFiles();
-        SetEnvironmentVariableW(L"TMP", usual);
+        ASSERT_FALSE(result.TimedOut);
+        ASSERT_EQ(result.ExitCode, 0u);
+        ASSERT_FALSE(result.MessageBoxes.empty());
+        // The closing message, after the installation: 感谢您安装演示软件！
+        EXPECT_EQ(result.MessageBoxes.back().Text, L"\u611F\u8C22\u60A8\u5B89\u88C5\u6F14\u793A\u8F6F\u4EF6\uFF01");
     }
 
-    // The uninstaller as the list of installed programs names it.
-    std::wstring Uninstaller()
+    // The uninstaller as the list of installed programs names it, and the folder it says.
+    std::wstring UninstallKeyText(const wchar_t *name)
     {
-        wchar_t command[MAX_PATH + 2] = L"";
-        DWORD size = sizeof command;
+        wchar_t text[MAX_PATH + 2] = L"";
+        DWORD size = sizeof text;
         HKEY key;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (UninstallParent + ProductCode).c_str(), 0,
                           KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) == 0) {
-            RegGetValueW(key, nullptr, L"UninstallString", RRF_RT_REG_SZ, nullptr, command, &size);
+            RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size);
             RegCloseKey(key);
         }
-        std::wstring path = command;
-        if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
-            path = path.substr(1, path.size() - 2);
-        return path;
+        std::wstring value = text;
+        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+            value = value.substr(1, value.size() - 2);
+        return value;
     }
 
     TRunResult Uninstall(const std::wstring &program)
@@ -111,22 +231,23 @@ protected:
         return RunProgram(program, L"/S", options);
     }
 
-    std::wstring Scratch, Temp, InstallDir;
+    std::wstring Temp;
 };
 
-TEST_F(InstallThenUninstall, LeavesTheMachineAsItWas)
+TEST_P(InstallThenUninstall, LeavesTheMachineAsItWas)
 {
     const snapshot::TSnapshot before = snapshot::Take();
-    Install();
-    const std::wstring uninstaller = Uninstaller();
+    Install(GetParam());
+    const std::wstring uninstaller = UninstallKeyText(L"UninstallString");
+    const std::wstring installDir = WithoutBackslash(UninstallKeyText(L"Install Dir"));
     ASSERT_FALSE(uninstaller.empty());
     const snapshot::TSnapshot installed = snapshot::Take();
     // The run changed the machine in every way the example asks for.
     const std::vector<std::wstring> added = snapshot::Missing(installed, before);
     const std::wstring parts[] = {
-        L"file " + InstallDir + L"\\demo.bat",
-        L"folder " + InstallDir + L"\\\u65E5\u5FD7",                                 // 日志
-        L"\\Desktop\\\u6F14\u793A\u8F6F\u4EF6.lnk",                               // 演示软件.lnk
+        L"file " + installDir + L"\\demo.bat",
+        L"folder " + installDir + L"\\\u65E5\u5FD7",                                     // 日志
+        L"\\Desktop\\\u6F14\u793A\u8F6F\u4EF6.lnk",                                   // 演示软件.lnk
         L"HKCU\\Software\\DemoSoft\\\u6F14\u793A\u8F6F\u4EF6\\\u6700\u8FD1\u6587\u4EF6", // 演示软件\最近文件
         L"HKLM32\\SOFTWARE\\DemoSoft",
         L"HKLM32\\" + UninstallParent + ProductCode,
@@ -134,33 +255,38 @@ TEST_F(InstallThenUninstall, LeavesTheMachineAsItWas)
     for (const std::wstring &part : parts)
         EXPECT_TRUE(std::any_of(added.begin(), added.end(),
                                 [&](const std::wstring &line) { return line.find(part) != std::wstring::npos; }))
-            << ToAnsi(part);
+            << Narrow(part);
 
     const TRunResult result = Uninstall(uninstaller);
 
     EXPECT_EQ(result.ExitCode, 0u);
     EXPECT_TRUE(result.MessageBoxes.empty());
-    EXPECT_TRUE(GoneWithin(InstallDir, 10000));
+    EXPECT_TRUE(GoneWithin(installDir, 10000));
     const snapshot::TSnapshot after = snapshot::Take();
     EXPECT_TRUE(snapshot::Missing(after, before).empty())
-        << "left behind:" << ToAnsi(Listed(snapshot::Missing(after, before)));
+        << "left behind:" << Narrow(Listed(snapshot::Missing(after, before)));
     EXPECT_TRUE(snapshot::Missing(before, after).empty())
-        << "taken away:" << ToAnsi(Listed(snapshot::Missing(before, after)));
+        << "taken away:" << Narrow(Listed(snapshot::Missing(before, after)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, InstallThenUninstall, ::testing::Values("direct", "wizard"));
 
 // A start-menu folder of the product's name was there before, and the user saved a file in the
 // install folder: both stay, and so does the install folder around the file.
-TEST_F(InstallThenUninstall, KeepsWhatWasThereBeforeAndWhatTheUserAdded)
+using InstallThenUninstallDirect = InstallThenUninstall;
+
+TEST_F(InstallThenUninstallDirect, KeepsWhatWasThereBeforeAndWhatTheUserAdded)
 {
     wchar_t programs[MAX_PATH] = L"";
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programs, CSIDL_PROGRAMS, FALSE));
     const std::wstring menuFolder = std::wstring(programs) + L"\\\u6F14\u793A\u8F6F\u4EF6"; // 演示软件
-    ASSERT_TRUE(CreateDirectoryW(menuFolder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(menuFolder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     const snapshot::TSnapshot before = snapshot::Take();
-    Install();
-    const std::wstring uninstaller = Uninstaller();
+    Install("direct");
+    const std::wstring uninstaller = UninstallKeyText(L"UninstallString");
+    const std::wstring installDir = WithoutBackslash(UninstallKeyText(L"Install Dir"));
     ASSERT_FALSE(uninstaller.empty());
-    const std::wstring notes = InstallDir + L"\\notes.txt";
+    const std::wstring notes = installDir + L"\\notes.txt";
     HANDLE file = CreateFileW(notes.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
@@ -171,12 +297,12 @@ TEST_F(InstallThenUninstall, KeepsWhatWasThereBeforeAndWhatTheUserAdded)
     EXPECT_TRUE(GoneWithin(uninstaller, 10000));
     const snapshot::TSnapshot after = snapshot::Take();
     EXPECT_EQ(snapshot::Missing(after, before),
-              (std::vector<std::wstring>{L"file " + notes + L" 0 0", L"folder " + InstallDir + L" 0"}));
+              (std::vector<std::wstring>{L"file " + notes + L" 0 0", L"folder " + installDir + L" 0"}));
     EXPECT_TRUE(snapshot::Missing(before, after).empty())
-        << "taken away:" << ToAnsi(Listed(snapshot::Missing(before, after)));
+        << "taken away:" << Narrow(Listed(snapshot::Missing(before, after)));
     RemoveDirectoryW(menuFolder.c_str());
     DeleteFileW(notes.c_str());
-    RemoveDirectoryW(InstallDir.c_str());
+    RemoveDirectoryW(installDir.c_str());
 }
 
 } // namespace

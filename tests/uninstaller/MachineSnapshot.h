@@ -2,7 +2,8 @@
 // What an installation can change on the test machine, as a set of lines that two snapshots can
 // be compared by: every file and folder of drive C: outside the Windows folder and this
 // process's temporary folder (path, size, read-only and hidden), and every key and value of
-// HKEY_CURRENT_USER and of HKEY_LOCAL_MACHINE\SOFTWARE, the latter in both registry views.
+// HKEY_CURRENT_USER (but Wine's own) and of HKEY_LOCAL_MACHINE\SOFTWARE, the latter in both
+// registry views.
 
 #include <windows.h>
 
@@ -85,6 +86,8 @@ inline void AddKey(HKEY root, const std::wstring &name, const std::wstring &path
         const std::wstring subPath = path.empty() ? sub : path + L"\\" + sub;
         if (view == KEY_WOW64_64KEY && _wcsicmp(subPath.c_str(), L"SOFTWARE\\Wow6432Node") == 0)
             continue; // the 32-bit view, taken on its own
+        if (root == HKEY_CURRENT_USER && _wcsicmp(subPath.c_str(), L"Software\\Wine") == 0)
+            continue; // Wine's own state, which its windows change as they come and go
         AddKey(root, name, subPath, view, lines);
     }
 }

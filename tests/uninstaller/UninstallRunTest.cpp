@@ -272,7 +272,8 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
     // Files and folders: the install folder with a read-only, hidden program that started with
     // Windows, a read-only data folder, shortcuts in a menu folder the installation made.
     WriteBytes(Root + L"\\keep.txt", "was there before");
-    const std::wstring program = AddFile(App + L"\\app" + n + L".exe", ifInstall | ifReadOnly | ifHidden | ifRunAtLogon);
+    const std::wstring program =
+        AddFile(App + L"\\app" + n + L".exe", ifInstall | ifReadOnly | ifHidden | ifRunAtLogon);
     SetFileAttributesW(program.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     const std::wstring data = AddFolder(App + L"\\\u6570\u636E"); // 数据
     AddFile(data + L"\\data.txt");
