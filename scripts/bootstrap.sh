@@ -46,11 +46,19 @@ enable_sources() {
   fi
 }
 
+# Wine needs the zh_CN.UTF-8 locale to turn Chinese file names into Unix ones (without it,
+# creating a folder with a Chinese name fails with "file not found"). It goes into locale.gen so
+# that a later reconfiguration of the locales package (which rebuilds every locale from that
+# list) keeps it.
 ensure_locale() {
+  if [ -f /etc/locale.gen ] && ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'zh_CN.UTF-8 UTF-8' | sudo_ tee -a /etc/locale.gen >/dev/null
+  fi
   if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
     log "generating zh_CN.UTF-8"
-    sudo_ localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || true   # LC_ALL=zh_CN.UTF-8 works for Wine without it
+    sudo_ localedef -c -i zh_CN -f UTF-8 zh_CN.UTF-8 || true
   fi
+  locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$' || { log "the zh_CN.UTF-8 locale could not be made"; exit 1; }
 }
 
 # The 32-bit Wine and qemu user-mode emulation for scripts/win32-smoke.sh: this kernel runs no
