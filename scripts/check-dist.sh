@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks what we ship: each setup.exe is a GUI program of its architecture with our manifest
+# Checks what we ship: each setup.exe and uninstall.exe is a GUI program of its architecture with our manifest
 # (as invoker, common controls 6, DPI aware, no declared OS compatibility) and no DLL beyond
 # those of Windows itself.
 set -euo pipefail
@@ -25,5 +25,7 @@ check_exe() {
   echo "ok: $exe ($format, GUI, manifest)"
 }
 
-check_exe dist/win32/setup.exe pei-i386 i686-w64-mingw32
-check_exe dist/win64/setup.exe pei-x86-64 x86_64-w64-mingw32
+for program in setup uninstall; do
+  check_exe dist/win32/$program.exe pei-i386 i686-w64-mingw32
+  check_exe dist/win64/$program.exe pei-x86-64 x86_64-w64-mingw32
+done
