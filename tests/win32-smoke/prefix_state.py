@@ -185,6 +185,14 @@ def command_unslog(path):
 
 
 def main(argv):
+    try:
+        return run(argv)
+    except OSError as e:
+        print(f'{e.filename}: {e.strerror}', file=sys.stderr)
+        return 1
+
+
+def run(argv):
     commands = {'reg': (command_reg, (2, 3)), 'keys': (command_keys, (2,)), 'lnk': (command_lnk, (1,)),
                 'unslog': (command_unslog, (1,))}
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 not in commands[argv[1]][1]:
