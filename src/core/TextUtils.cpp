@@ -120,6 +120,31 @@ AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholde
     return result;
 }
 
+TStringList SplitPathItems(std::string_view path)
+{
+    TStringList items;
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < path.size(); pos += CharLength936(path, pos)) {
+        if (path[pos] == '\\') {
+            items.emplace_back(path.substr(start, pos - start));
+            start = pos + 1;
+        }
+    }
+    items.emplace_back(path.substr(start));
+    return items;
+}
+
+AnsiString JoinPathItems(const TStringList &items, std::size_t first)
+{
+    AnsiString result;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        if (i > first)
+            result += '\\';
+        result += items[i];
+    }
+    return result;
+}
+
 AnsiString JoinPath(std::string_view base, std::string_view remainder)
 {
     if (EndsWithBackslash(base))

@@ -27,6 +27,14 @@ void SplitText(std::string_view text, std::string_view separator, TStringList &l
 AnsiString ReplacePlaceholder(std::string_view text, std::string_view placeholder,
                               std::string_view replacement);
 
+// The items of a backslash-separated path (key paths, shortcut locations, folder settings),
+// empty ones included; a backslash that is the second byte of a double-byte character
+// separates nothing. The empty text is one empty item.
+TStringList SplitPathItems(std::string_view path);
+
+// The items from `first` on, with one backslash between each two.
+AnsiString JoinPathItems(const TStringList &items, std::size_t first);
+
 // base + "\" + remainder with exactly one backslash between them (one trailing backslash of the
 // base is dropped). An empty base gives the remainder alone, without a leading backslash, so that
 // an unset folder never turns into the root of the current drive.

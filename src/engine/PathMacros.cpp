@@ -73,31 +73,6 @@ AnsiString Concatenate(std::string_view base, std::string_view rest)
     return base.empty() ? JoinPath("", rest) : AnsiString(base) + AnsiString(rest);
 }
 
-// The items between backslashes, empty ones included; a backslash that is the second byte of a
-// double-byte character separates nothing.
-TStringList SplitItems(std::string_view path)
-{
-    TStringList items;
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos < path.size(); pos += CharLength936(path, pos))
-        if (path[pos] == '\\') {
-            items.emplace_back(path.substr(start, pos - start));
-            start = pos + 1;
-        }
-    items.emplace_back(path.substr(start));
-    return items;
-}
-
-AnsiString JoinItems(const TStringList &items, std::size_t first)
-{
-    AnsiString result;
-    for (std::size_t i = first; i < items.size(); ++i) {
-        if (i > first)
-            result += '\\';
-        result += items[i];
-    }
-    return result;
-}
 } // namespace
 
 AnsiString ExpandFolderMacro(std::string_view value, std::string_view installDir,
@@ -144,7 +119,7 @@ AnsiString ExpandDefaultInstallPath(std::string_view value, std::string_view pro
 {
     if (value.empty())
         return {};
-    TStringList items = SplitItems(value);
+    TStringList items = SplitPathItems(value);
     const std::size_t itemCount = items.size();
     TStringList expanded;
     for (const AnsiString &item : items) {
@@ -160,13 +135,13 @@ AnsiString ExpandDefaultInstallPath(std::string_view value, std::string_view pro
     }
     if (itemCount == 1)
         return expanded.empty() ? AnsiString() : expanded.front() + '\\';
-    return JoinItems(expanded, 0);
+    return JoinPathItems(expanded, 0);
 }
 
 AnsiString ResolveShortcutFolder(std::string_view location, const TINSTALL_PROCESS_PARMS &parms,
                                  const TSpecialFolderReader &specialFolder)
 {
-    TStringList items = SplitItems(location);
+    TStringList items = SplitPathItems(location);
     AnsiString folder;
     if (SameText(items.front(), WordStartMenu)) {
         if (!parms.CreateStartMenuShortcuts)
@@ -190,7 +165,7 @@ AnsiString ResolveShortcutFolder(std::string_view location, const TINSTALL_PROCE
     if (folder.empty())
         return {};
     folder += '\\';
-    folder += JoinItems(items, 1);
+    folder += JoinPathItems(items, 1);
     if (EndsWithBackslash(folder))
         folder.pop_back();
     return folder;

@@ -13,13 +13,6 @@ struct TRegistryKeyLocation {
     AnsiString SubKey;                         // empty: the root key itself
 };
 
-// The items between backslashes, empty ones included; a backslash that is the second byte of a
-// double-byte character separates nothing. The empty text is one empty item.
-TStringList SplitPathItems(std::string_view path);
-
-// The items from `first` on, with one backslash between each two.
-AnsiString JoinPathItems(const TStringList &items, std::size_t first);
-
 // The root named by item (the five HKEY_ names, ASCII letters in either case, whole item);
 // any other item, a misspelt one included, is HKEY_CURRENT_USER.
 AnsiString RegistryRootName(std::string_view item);
