@@ -46,10 +46,19 @@ free_kib=$(df -Pk "$scratch" | awk 'NR==2 {print $4}')
 [ "$free_kib" -ge $((2500 * 1024)) ] || log "warning: $((free_kib / 1024)) MiB free in $scratch, about 2500 needed"
 
 mkpackage=$root/dist/host/mkpackage
+# The timed packages carry the win64 programs stripped, as a shipped build is: the test build's
+# debugging information would otherwise be inflated from the blob at every start.
+run_dist=$scratch/dist-win64
+rm -rf "$run_dist"
+mkdir -p "$run_dist"
+for f in "$root"/dist/win64/*; do
+  x86_64-w64-mingw32-strip -o "$run_dist/$(basename "$f")" "$f"
+done
+
 # The size comparison uses the setup that ships (win32) when it is built: the win64 one carries
 # debugging information.
 size_dist=$root/dist/win32
-[ -f "$size_dist/setup.exe" ] && [ -f "$size_dist/quzip.dll" ] || size_dist=$root/dist/win64
+[ -f "$size_dist/setup.exe" ] && [ -f "$size_dist/quzip.dll" ] || size_dist=$run_dist
 
 digest() { cat "$@" | md5sum | cut -c1-32; }
 # up_to_date STAMP KEY: true when STAMP holds KEY (the result it describes was built from it)
@@ -110,8 +119,8 @@ make_packages() {
   write_project "$dir"
   local ours_key nsis_key
   ours_key="$payload_key $(digest "$mkpackage" "$dir/project.json")"
-  build_package "$c" ours-zlib "$ours_key $(digest "$root"/dist/win64/*)" \
-    "$mkpackage" build "$dir/project.json" --dist "$root/dist/win64" --compression 1 -o "$dir/ours-zlib.exe"
+  build_package "$c" ours-zlib "$ours_key $(digest "$run_dist"/*)" \
+    "$mkpackage" build "$dir/project.json" --dist "$run_dist" --compression 1 -o "$dir/ours-zlib.exe"
   build_package "$c" ours-quzip "$ours_key $(digest "$size_dist"/*)" \
     "$mkpackage" build "$dir/project.json" --dist "$size_dist" --compression 2 -o "$dir/ours-quzip.exe"
   nsis_key="$payload_key $(digest "$here/installer.nsi") $(makensis -VERSION)"
@@ -209,5 +218,5 @@ for c in $cases; do
     "$(mib "$(size_of "$d/nsis-zlib.exe")")" "$(mib "$lz")" \
     "$(awk -v a="$qz" -v b="$lz" 'BEGIN { printf "%.3f", a / b }')"
 done
-echo "ours zlib carries dist/win64; ours QuZip carries $(basename "$size_dist") (mkpackage --compression 2, xz preset 6, 1 MiB chunks)"
+echo "ours zlib carries dist/win64 stripped; ours QuZip carries $(basename "$size_dist") (mkpackage --compression 2, xz preset 6, 1 MiB chunks)"
 echo "target: ours QuZip smaller than NSIS solid lzma"

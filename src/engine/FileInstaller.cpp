@@ -3,14 +3,18 @@
 #include "engine/InstallWizard.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "core/Errors.h"
+#include "engine/DosTime.h"
 #include "engine/PathParts.h"
+#include "engine/PostInstall.h"
 #include "package/PackageCarrier.h"
 #include "package/Volumes.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FileStream.h"
+#include "platform/FileTimes.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
@@ -38,6 +42,26 @@ bool WaitForVolume(const AnsiString &volumePath)
     return false;
 }
 
+// The entries whose attributes and time the file step may set on the file it has just written,
+// as the per-file actions would set them later, sparing two more opens of each file. Only plain
+// files qualify: a read-only one keeps its extraction time, a hidden one could not be replaced
+// by a later entry, a registry script gets neither; and only a target no other entry shares,
+// whose last word belongs to the per-file actions.
+std::vector<bool> FilesToSettle(const std::vector<TCOMPILE_FILE_DATA> &files)
+{
+    std::unordered_map<AnsiString, int> targets;
+    for (const TCOMPILE_FILE_DATA &entry : files)
+        if (entry.Type == ftFile)
+            ++targets[AsciiUpperCase(entry.Path)];
+    std::vector<bool> settle(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const TCOMPILE_FILE_DATA &entry = files[i];
+        settle[i] = entry.Type == ftFile && !(entry.Flags & (ifReadOnly | ifHidden | ifImportRegFile)) &&
+                    targets[AsciiUpperCase(entry.Path)] == 1;
+    }
+    return settle;
+}
+
 } // namespace
 
 AnsiString TInstallWizard::VersionText() const
@@ -56,7 +80,14 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
             UnsLib.CreateFolderChain(entry.Path);
     }
     const AnsiString version = VersionText();
-    for (const TCOMPILE_FILE_DATA &entry : CompileInfo.Files) {
+    const std::vector<bool> settle = FilesToSettle(CompileInfo.Files);
+    // Decided once: a side file that came or went halfway would send the remaining entries to
+    // the wrong stream.
+    FileStep.VolumeMode = HasSideFile();
+    FileStep.KnownFolder.clear();
+    FileStep.Settled.assign(CompileInfo.Files.size(), false);
+    for (std::size_t i = 0; i < CompileInfo.Files.size(); ++i) {
+        const TCOMPILE_FILE_DATA &entry = CompileInfo.Files[i];
         if (entry.Type != ftFile)
             continue;
         Progress.CurrentFileName = entry.Path;
@@ -65,26 +96,28 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
         // Skipped files stay counted in the total: such a run ends short of 100 %.
         if (!entry.SystemFilter.empty() && FindText(entry.SystemFilter, version) == AnsiString::npos)
             continue;
-        ExtractFileEntry(entry, package);
+        FileStep.Settled[i] = ExtractFileEntry(entry, package, settle[i]);
         UnsLib.AddFileEntry(entry.Path, entry.Flags, ukFile);
     }
 }
 
-void TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package)
+bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package, bool settle)
 {
     AnsiString folder = ExtractFolderPart(entry.Path);
     if (EndsWithBackslash(folder))
         folder.pop_back();
-    if (!folder.empty() && !FolderExists(folder))
-        UnsLib.CreateFolderChain(folder);
+    if (!folder.empty() && folder != FileStep.KnownFolder) {
+        if (!FolderExists(folder))
+            UnsLib.CreateFolderChain(folder);
+        FileStep.KnownFolder = folder;
+    }
 
     TFileStream target(entry.Path, TFileStream::fmCreate);
     // Every block of the entry, in table order, in every carrier: a file's data is all of them.
-    const bool split = HasSideFile();
     for (const BlockRecord &block : Blocks) {
         if (block.FileId != entry.Id)
             continue;
-        if (split) {
+        if (FileStep.VolumeMode) {
             package.reset();
             const AnsiString volumePath = SetupDir + VolumeFileName(block.Volume);
             if (!WaitForVolume(volumePath)) {
@@ -97,4 +130,10 @@ void TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::uniq
         }
         DecodeBlock(block, *package, target, dpInstallation);
     }
+    if (!settle)
+        return false;
+    std::uint64_t time = 0; // a time the DOS form cannot hold leaves the file's own
+    if (std::optional<TDosDateTime> dos = OleDateToDosDateTime(entry.Time))
+        time = DosDateTimeToUtcFileTime(dos->Date, dos->Time).value_or(0);
+    return target.SetAttributesAndLastWriteTime(InstalledAttributes(entry.Flags), time);
 }

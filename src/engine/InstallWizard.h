@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/AnsiString.h"
 #include "core/Stream.h"
@@ -37,7 +38,9 @@ public:
     // Creates the folder entries, then extracts every installed file entry that the system's
     // version passes. In a split package `package` ends holding the last volume opened.
     void InstallFiles(std::unique_ptr<TStream> &package);
-    void ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package);
+    // Writes one file. With `settle`, the file's attributes and time are set on it before it is
+    // closed; the result says whether they were.
+    bool ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package, bool settle = false);
     // "6.1": the version the system reports to this program, as system filters name it.
     AnsiString VersionText() const;
 
@@ -52,4 +55,14 @@ public:
 
     TUnsLib UnsLib;
     TOSVersion OSVersion; // read once, when the engine is made
+
+private:
+    // What the file step of a run keeps from one file to the next.
+    struct TFileStep {
+        bool VolumeMode = false; // the side file was there when the step began
+        AnsiString KnownFolder;  // the folder of the last file written: it exists
+        // By file entry: the step has set its attributes and time already, so the per-file
+        // actions leave them.
+        std::vector<bool> Settled;
+    } FileStep;
 };

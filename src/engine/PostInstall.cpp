@@ -24,16 +24,6 @@ const char *const RunKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ru
 const char *const StartPageKeyPath = "SoftWare\\MicroSoft\\Internet Explorer\\Main"; // below HKEY_CURRENT_USER
 const char *const StartPageValueName = "Start Page";
 
-std::uint32_t AttributesOf(std::uint16_t flags)
-{
-    std::uint32_t attributes = 0;
-    if (flags & ifReadOnly)
-        attributes |= AttributeReadOnly;
-    if (flags & ifHidden)
-        attributes |= AttributeHidden;
-    return attributes ? attributes : AttributeNormal;
-}
-
 // The value is named after the file; its data is the path in quotes, as a command line, so that
 // a path with blanks cannot be read as a shorter program path followed by arguments.
 void AddToRunKey(const AnsiString &path)
@@ -64,14 +54,14 @@ void OpenAfterInstall(const AnsiString &path, std::uint32_t osMajorVersion)
 
 void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
 {
-    SetFileAttributesOf(entry.Path, AttributesOf(entry.Flags));
+    SetFileAttributesOf(entry.Path, InstalledAttributes(entry.Flags));
     // A read-only file cannot be opened to set its time, and keeps its extraction time; a time
     // the DOS form cannot hold (before 1980, after 2107) leaves the time as it is.
     if (std::optional<TDosDateTime> time = OleDateToDosDateTime(entry.Time))
         SetLastWriteTimeFromDos(entry.Path, time->Date, time->Time);
 }
 
-void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion)
+void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion, bool settled)
 {
     const std::uint16_t flags = entry.Flags;
     if (flags & ifRunAtLogon)
@@ -86,11 +76,21 @@ void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersio
         // The script goes only once the registry editor has read it.
         RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path));
         DeleteFileQuietly(entry.Path);
-    } else {
+    } else if (!settled) {
         SetAttributesAndTime(entry);
     }
 }
 } // namespace
+
+std::uint32_t InstalledAttributes(std::uint16_t flags)
+{
+    std::uint32_t attributes = 0;
+    if (flags & ifReadOnly)
+        attributes |= AttributeReadOnly;
+    if (flags & ifHidden)
+        attributes |= AttributeHidden;
+    return attributes ? attributes : AttributeNormal;
+}
 
 AnsiString RegeditPath()
 {
@@ -116,13 +116,15 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files)
     }
 }
 
-void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion)
+void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
+                           const std::vector<bool> &settled)
 {
-    for (const TCOMPILE_FILE_DATA &entry : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const TCOMPILE_FILE_DATA &entry = files[i];
         if (entry.Type == ftFile)
-            RunFileActions(entry, osMajorVersion);
+            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i]);
         else if (entry.Type == ftFolder)
-            SetFileAttributesOf(entry.Path, AttributesOf(entry.Flags));
+            SetFileAttributesOf(entry.Path, InstalledAttributes(entry.Flags));
     }
 }
 
@@ -141,4 +143,7 @@ void StoreHomePage(const AnsiString &address)
 
 void TInstallWizard::PrepareExistingFiles() { ::PrepareExistingFiles(CompileInfo.Files); }
 
-void TInstallWizard::RunPostInstallActions() { ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion); }
+void TInstallWizard::RunPostInstallActions()
+{
+    ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion, FileStep.Settled);
+}

@@ -22,7 +22,13 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files);
 // (waited for, then the script is deleted) or else attributes and the last-write time; folder
 // entries get their attributes. A refused elevation raises EAbort; a Run key value that cannot
 // be written raises ERegistryError. Every other failure is let pass.
-void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion);
+// An entry whose `settled` flag is set has its attributes and time already and keeps them.
+void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
+                           const std::vector<bool> &settled = {});
+
+// The attributes an installed file or folder gets from its flags: read-only and hidden, or
+// normal (FILE_ATTRIBUTE_ bits).
+std::uint32_t InstalledAttributes(std::uint16_t flags);
 
 // The shell's "Open" on path, in the path's folder; whether it worked is not reported.
 void ShellOpen(const AnsiString &path);

@@ -19,48 +19,56 @@ std::string ChunkName(const BlockRecord &record, const TStream &source, std::uin
     return source.Name() + ": file " + std::to_string(record.FileId) + ", chunk at offset " + std::to_string(at);
 }
 
-void CopyStored(TStream &source, std::uint32_t length, TStream &output, const std::string &what)
+} // namespace
+
+TBlockDecoder::TBlockDecoder(TBlockCoding coding) : Coding(std::move(coding)) {}
+
+void TBlockDecoder::CopyStored(TStream &source, std::uint32_t length, TStream &output, const std::string &what)
 {
-    auto buffer = std::make_unique<std::uint8_t[]>(CopyPieceSize);
+    if (!CopyBuffer)
+        CopyBuffer.reset(new std::uint8_t[CopyPieceSize]); // left uninitialised: read into before use
     for (std::uint32_t left = length; left;) {
         std::size_t piece = std::min<std::size_t>(left, CopyPieceSize);
-        source.ReadExact(buffer.get(), piece, what.c_str());
-        output.Write(buffer.get(), piece);
+        source.ReadExact(CopyBuffer.get(), piece, what.c_str());
+        output.Write(CopyBuffer.get(), piece);
         left -= static_cast<std::uint32_t>(piece);
     }
 }
 
 // Decodes the payload of one chunk; returns the number of bytes written.
-std::uint64_t DecodeChunk(TStream &source, std::uint32_t length, TStream &output, const TBlockCoding &coding,
-                          const std::string &what)
+std::uint64_t TBlockDecoder::DecodeChunk(TStream &source, std::uint32_t length, TStream &output,
+                                         const std::string &what)
 {
     std::uint64_t start = output.Position();
-    switch (coding.CompressionMode) {
+    switch (Coding.CompressionMode) {
     case cmStored:
         CopyStored(source, length, output, what);
         break;
     case cmZlib:
-        InflateZlib(source, length, [&](const std::uint8_t *data, std::size_t size) { output.Write(data, size); },
-                    what);
+        Inflater.Inflate(source, length,
+                         [&](const std::uint8_t *data, std::size_t size) { output.Write(data, size); }, what);
         break;
-    case cmQuZip: {
-        if (!coding.DecodeQuZip)
+    case cmQuZip:
+        if (!Coding.DecodeQuZip)
             throw EDecompressionError(what + ": no QuZip decoder is loaded");
-        std::vector<std::uint8_t> payload(length);
-        source.ReadExact(payload.data(), length, what.c_str());
-        coding.DecodeQuZip(payload.data(), length, output);
+        Payload.resize(length);
+        source.ReadExact(Payload.data(), length, what.c_str());
+        Coding.DecodeQuZip(Payload.data(), length, output);
         break;
-    }
     default:
-        throw EFormatError(what + ": unknown compression mode " + std::to_string(coding.CompressionMode));
+        throw EFormatError(what + ": unknown compression mode " + std::to_string(Coding.CompressionMode));
     }
     return output.Position() - start;
 }
 
-} // namespace
-
 void DecodeBlock(const BlockRecord &record, TStream &source, TStream &output, const TBlockCoding &coding,
                  TProgressState &progress, const ProgressHandler &handler)
+{
+    TBlockDecoder(coding).Decode(record, source, output, progress, handler);
+}
+
+void TBlockDecoder::Decode(const BlockRecord &record, TStream &source, TStream &output, TProgressState &progress,
+                           const ProgressHandler &handler)
 {
     const std::uint64_t end = std::uint64_t(record.Position) + record.Length;
     if (end > source.Size())
@@ -82,7 +90,7 @@ void DecodeBlock(const BlockRecord &record, TStream &source, TStream &output, co
         const std::uint64_t outputStart = output.Position();
         std::uint64_t decoded;
         try {
-            decoded = DecodeChunk(source, length, output, coding, what);
+            decoded = DecodeChunk(source, length, output, what);
         } catch (...) {
             output.Truncate(outputStart);
             throw;

@@ -103,7 +103,10 @@ void TCustomInstallWizard::DecodeBlock(const BlockRecord &record, TStream &sourc
                                        TDecodePurpose purpose)
 {
     const ProgressHandler &handler = purpose == dpInstallation ? InstallProgressHandler : LoadingProgressHandler;
-    ::DecodeBlock(record, source, output, Coding(purpose), Progress, handler);
+    std::unique_ptr<TBlockDecoder> &decoder = Decoders[purpose];
+    if (!decoder)
+        decoder = std::make_unique<TBlockDecoder>(Coding(purpose));
+    decoder->Decode(record, source, output, Progress, handler);
 }
 
 void TCustomInstallWizard::RedirectSettingValues(const AnsiString &oldPath, const AnsiString &newPath)

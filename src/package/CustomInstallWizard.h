@@ -101,4 +101,6 @@ private:
     void ReadTrailer(TStream &package);
     AnsiString WriteLibrary(std::string_view image);
     TBlockCoding Coding(TDecodePurpose purpose);
+
+    std::unique_ptr<TBlockDecoder> Decoders[2]; // by purpose, made on first use
 };

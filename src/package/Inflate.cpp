@@ -1,7 +1,6 @@
 #include "package/Inflate.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <zlib.h>
 
@@ -10,24 +9,34 @@
 
 namespace {
 constexpr std::size_t PieceSize = 256 * 1024;
-
-struct TInflater {
-    z_stream Z{};
-    TInflater()
-    {
-        if (inflateInit(&Z) != Z_OK)
-            throw EDecompressionError("zlib could not start");
-    }
-    ~TInflater() { inflateEnd(&Z); }
-};
 } // namespace
 
-std::uint64_t InflateZlib(TStream &source, std::uint64_t length, const TByteSink &sink, const std::string &what)
+struct TZlibInflater::TState {
+    z_stream Z{};
+    bool Used = false; // a stream went through: reset before the next
+    // Left uninitialised: every byte is written before it is read.
+    std::unique_ptr<std::uint8_t[]> Input{new std::uint8_t[PieceSize]};
+    std::unique_ptr<std::uint8_t[]> Output{new std::uint8_t[PieceSize]};
+};
+
+TZlibInflater::TZlibInflater() : State(std::make_unique<TState>())
 {
-    auto input = std::make_unique<std::uint8_t[]>(PieceSize);
-    auto output = std::make_unique<std::uint8_t[]>(PieceSize);
-    TInflater inflater;
-    z_stream &z = inflater.Z;
+    if (inflateInit(&State->Z) != Z_OK)
+        throw EDecompressionError("zlib could not start");
+}
+
+TZlibInflater::~TZlibInflater() { inflateEnd(&State->Z); }
+
+std::uint64_t TZlibInflater::Inflate(TStream &source, std::uint64_t length, const TByteSink &sink,
+                                     const std::string &what)
+{
+    z_stream &z = State->Z;
+    if (State->Used && inflateReset(&z) != Z_OK)
+        throw EDecompressionError(what + ": zlib could not start");
+    State->Used = true;
+    z.next_in = nullptr;
+    z.avail_in = 0;
+    std::uint8_t *input = State->Input.get(), *output = State->Output.get();
     std::uint64_t left = length, decoded = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -35,23 +44,29 @@ std::uint64_t InflateZlib(TStream &source, std::uint64_t length, const TByteSink
             if (left == 0)
                 throw EDecompressionError(what + ": the compressed data ends before the end of its zlib stream");
             std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, PieceSize));
-            std::size_t got = source.Read(input.get(), want);
+            std::size_t got = source.Read(input, want);
             if (got == 0)
                 throw EDecompressionError(what + ": " + source.Name() + " ends inside the compressed data");
             left -= got;
-            z.next_in = input.get();
+            z.next_in = input;
             z.avail_in = static_cast<uInt>(got);
         }
-        z.next_out = output.get();
+        z.next_out = output;
         z.avail_out = static_cast<uInt>(PieceSize);
         status = inflate(&z, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_in == 0))
             throw EDecompressionError(what + ": corrupt zlib data (" + (z.msg ? z.msg : "error " + std::to_string(status)) + ")");
         std::size_t produced = PieceSize - z.avail_out;
         if (produced) {
-            sink(output.get(), produced);
+            sink(output, produced);
             decoded += produced;
         }
     }
     return decoded;
+}
+
+std::uint64_t InflateZlib(TStream &source, std::uint64_t length, const TByteSink &sink, const std::string &what)
+{
+    TZlibInflater inflater;
+    return inflater.Inflate(source, length, sink, what);
 }

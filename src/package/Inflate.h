@@ -5,13 +5,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TStream;
 
 using TByteSink = std::function<void(const std::uint8_t *data, std::size_t size)>;
 
-// Inflates the one zlib stream held in the next `length` bytes of source, handing the decoded
-// bytes to sink piece by piece; returns how many were decoded. A stream that is corrupt, or ends
-// before its end marker, raises EDecompressionError naming `what`.
+// An inflater that keeps its zlib state and buffers from one stream to the next: installing
+// many small files would otherwise spend more time setting buffers up than inflating.
+class TZlibInflater {
+public:
+    TZlibInflater();
+    ~TZlibInflater();
+    TZlibInflater(const TZlibInflater &) = delete;
+    TZlibInflater &operator=(const TZlibInflater &) = delete;
+
+    // Inflates the one zlib stream held in the next `length` bytes of source, handing the
+    // decoded bytes to sink piece by piece; returns how many were decoded. A stream that is
+    // corrupt, or ends before its end marker, raises EDecompressionError naming `what`.
+    std::uint64_t Inflate(TStream &source, std::uint64_t length, const TByteSink &sink, const std::string &what);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};
+
+// The same with an inflater of its own, for a single stream.
 std::uint64_t InflateZlib(TStream &source, std::uint64_t length, const TByteSink &sink, const std::string &what);

@@ -77,3 +77,11 @@ void TFileStream::Truncate(std::uint64_t size)
     if (!SetEndOfFile(Handle))
         RaiseLastError<EFileError>("Cannot truncate file \"" + Path + "\"");
 }
+
+bool TFileStream::SetAttributesAndLastWriteTime(std::uint32_t attributes, std::uint64_t lastWriteTime)
+{
+    FILE_BASIC_INFO info{}; // a time left 0 stays as it is
+    info.FileAttributes = attributes;
+    info.LastWriteTime.QuadPart = static_cast<LONGLONG>(lastWriteTime);
+    return SetFileInformationByHandle(Handle, FileBasicInfo, &info, sizeof info) != FALSE;
+}

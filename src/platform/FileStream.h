@@ -23,6 +23,11 @@ public:
     void Truncate(std::uint64_t size) override;
     std::string Name() const override { return Path; }
 
+    // Sets the file's attributes (FILE_ATTRIBUTE_ bits) and, unless it is 0, its last-write
+    // time (a UTC FILETIME value) through this stream's own handle, sparing a second open by
+    // path. False when the system refused.
+    bool SetAttributesAndLastWriteTime(std::uint32_t attributes, std::uint64_t lastWriteTime);
+
 private:
     AnsiString Path;
     void *Handle;

@@ -9,10 +9,26 @@ bool SetFileAttributesOf(const AnsiString &path, std::uint32_t attributes)
     return SetFileAttributesW(ToWide(path).c_str(), attributes) != FALSE;
 }
 
+namespace {
+bool DosToUtc(std::uint16_t dosDate, std::uint16_t dosTime, FILETIME &utc)
+{
+    FILETIME local;
+    return DosDateTimeToFileTime(dosDate, dosTime, &local) && LocalFileTimeToFileTime(&local, &utc);
+}
+} // namespace
+
+std::optional<std::uint64_t> DosDateTimeToUtcFileTime(std::uint16_t dosDate, std::uint16_t dosTime)
+{
+    FILETIME utc;
+    if (!DosToUtc(dosDate, dosTime, utc))
+        return std::nullopt;
+    return (std::uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
+}
+
 bool SetLastWriteTimeFromDos(const AnsiString &path, std::uint16_t dosDate, std::uint16_t dosTime)
 {
-    FILETIME local, utc;
-    if (!DosDateTimeToFileTime(dosDate, dosTime, &local) || !LocalFileTimeToFileTime(&local, &utc))
+    FILETIME utc;
+    if (!DosToUtc(dosDate, dosTime, utc))
         return false;
     THandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

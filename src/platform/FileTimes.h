@@ -3,6 +3,7 @@
 // result: the installation goes on when the file system refuses either.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/AnsiString.h"
 
@@ -14,3 +15,6 @@ bool SetFileAttributesOf(const AnsiString &path, std::uint32_t attributes);
 // time from a DOS date and time in local time; creation and access times stay. False when the
 // file cannot be opened for writing (a read-only file, for one) or the time is refused.
 bool SetLastWriteTimeFromDos(const AnsiString &path, std::uint16_t dosDate, std::uint16_t dosTime);
+
+// A DOS date and time in local time as a UTC FILETIME value; nothing when the system refuses it.
+std::optional<std::uint64_t> DosDateTimeToUtcFileTime(std::uint16_t dosDate, std::uint16_t dosTime);

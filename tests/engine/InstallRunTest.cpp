@@ -10,6 +10,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 using namespace install_test;
@@ -25,6 +26,21 @@ const char *const UninstallerName = "\xD0\xB6\xD4\xD8\xB0\xB2\xD7\xB0\xB2\xE2\xC
 const char *const EmptyFolder = "\\\xBF\xD5 \xCE\xC4\xBC\xFE\xBC\xD0";               // \空 文件夹
 const char *const DataFolder = "\\\xCA\xFD\xBE\xDD";                                   // \数据
 const char *const DeepFolder = "\\\xC9\xEE \xB2\xE3";                                  // \深 层
+
+// "year-month-day hour:minute:second" of the file's last-write time in local time.
+std::string LastWrite(const AnsiString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data);
+    FILETIME local;
+    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    SYSTEMTIME t{};
+    FileTimeToSystemTime(&local, &t);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    return text;
+}
 
 class InstallRun : public TInstallTest {
 protected:
@@ -70,6 +86,13 @@ TEST_F(InstallRun, FilesFoldersAndProgress)
     EXPECT_EQ(ReadFile(InstallDir + "\\empty.txt"), "");
     EXPECT_EQ(ReadFile(InstallDir + "\\same.txt"), Payload("install/payload/second.txt")) << "the later entry wins";
 
+    // Times and attributes as the entries give them; of two entries with one target the later
+    // one has the last word there too, though the earlier one asked for a hidden file.
+    EXPECT_EQ(LastWrite(InstallDir + "\\readme.txt"), "2020-05-17 10:20:30");
+    EXPECT_EQ(GetFileAttributesW(ToWide(InstallDir + "\\readme.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(LastWrite(InstallDir + "\\same.txt"), "2021-07-08 09:10:12");
+    EXPECT_EQ(GetFileAttributesW(ToWide(InstallDir + "\\same.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+
     // The total counts every installed entry, the filtered one too; done starts at 1 and grows
     // by each chunk's decoded size, so the filtered file leaves the run short of the total.
     const std::int64_t total = 4740 + 3000 + 12 + 0 + 12 + 33;
@@ -110,7 +133,7 @@ TEST_F(InstallRun, UninstallerLogAndKeyRecordTheRun)
         {InstallDir + DataFolder + DeepFolder, ukFolder, 0},
         {InstallDir + DataFolder + DeepFolder + "\\data.bin", ukFile, ifInstall},
         {InstallDir + "\\empty.txt", ukFile, ifInstall},
-        {InstallDir + "\\same.txt", ukFile, ifInstall},
+        {InstallDir + "\\same.txt", ukFile, ifInstall | ifHidden},
         {InstallDir + "\\same.txt", ukFile, ifInstall},
         {StartMenuFolder(), ukFolder, 0},
         {StartMenuFolder() + "\\" + UninstallerName + ".lnk", ukFile, 0},
