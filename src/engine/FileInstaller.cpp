@@ -126,7 +126,7 @@ bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::uniq
                 Application::Terminate();
                 throw EAbort();
             }
-            package = std::make_unique<TFileStream>(volumePath, TFileStream::fmOpenRead);
+            package = OpenPackageFile(volumePath);
         }
         DecodeBlock(block, *package, target, dpInstallation);
     }

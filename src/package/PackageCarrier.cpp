@@ -1,5 +1,6 @@
 #include "package/PackageCarrier.h"
 
+#include "core/BufferedStream.h"
 #include "package/Volumes.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -11,6 +12,11 @@ TResourceData MediaResource() { return FindNamedResource(L"RCDATA", L"MEDIA"); }
 } // namespace
 
 bool HasSideFile() { return FileExists(SetupDir + SideFileName); }
+
+std::unique_ptr<TStream> OpenPackageFile(const AnsiString &path)
+{
+    return std::make_unique<TBufferedReadStream>(std::make_unique<TFileStream>(path, TFileStream::fmOpenRead));
+}
 
 bool HasMediaResource() { return MediaResource().Data != nullptr; }
 
@@ -25,7 +31,7 @@ std::unique_ptr<TStream> OpenPackageStream()
 {
     switch (FindPackageCarrier()) {
     case pcSideFile:
-        return std::make_unique<TFileStream>(SetupDir + SideFileName, TFileStream::fmOpenRead);
+        return OpenPackageFile(SetupDir + SideFileName);
     case pcResource: {
         TResourceData media = MediaResource();
         return std::make_unique<TByteViewStream>(media.Data, media.Size, SetupExePath + " (resource MEDIA)");
@@ -33,12 +39,12 @@ std::unique_ptr<TStream> OpenPackageStream()
     case pcAppended:
         break;
     }
-    return std::make_unique<TFileStream>(SetupExePath, TFileStream::fmOpenRead);
+    return OpenPackageFile(SetupExePath);
 }
 
 std::unique_ptr<TStream> OpenVolume(std::uint32_t volume)
 {
     if (HasSideFile())
-        return std::make_unique<TFileStream>(SetupDir + VolumeFileName(volume), TFileStream::fmOpenRead);
+        return OpenPackageFile(SetupDir + VolumeFileName(volume));
     return OpenPackageStream();
 }

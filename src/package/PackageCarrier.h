@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/AnsiString.h"
 #include "core/Stream.h"
 
 enum TPackageCarrier { pcSideFile, pcResource, pcAppended };
@@ -12,6 +13,10 @@ enum TPackageCarrier { pcSideFile, pcResource, pcAppended };
 bool HasSideFile();
 bool HasMediaResource();
 TPackageCarrier FindPackageCarrier();
+
+// A file of the package (this executable, the side file, a volume file) opened for reading
+// through a buffer, as its blocks are read in many small pieces.
+std::unique_ptr<TStream> OpenPackageFile(const AnsiString &path);
 
 // The package stream of the carrier in use; owned by the caller.
 std::unique_ptr<TStream> OpenPackageStream();

@@ -27,11 +27,14 @@ std::size_t TFileStream::Read(void *buffer, std::size_t count)
     while (total < count) {
         DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
         DWORD got = 0;
-        if (!ReadFile(Handle, static_cast<char *>(buffer) + total, piece, &got, nullptr))
+        if (!ReadFile(Handle, static_cast<char *>(buffer) + total, piece, &got, nullptr)) {
+            SyncPosition();
             RaiseLastError<EFileError>("Cannot read file \"" + Path + "\"");
+        }
         if (got == 0)
             break;
         total += got;
+        Pos += got;
     }
     return total;
 }
@@ -42,26 +45,38 @@ void TFileStream::Write(const void *buffer, std::size_t count)
     while (total < count) {
         DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(Handle, static_cast<const char *>(buffer) + total, piece, &written, nullptr) || written == 0)
+        if (!WriteFile(Handle, static_cast<const char *>(buffer) + total, piece, &written, nullptr) || written == 0) {
+            SyncPosition();
             RaiseLastError<EFileError>("Cannot write file \"" + Path + "\"");
+        }
         total += written;
+        Pos += written;
     }
+}
+
+// After a failed read or write, where the system's pointer stands is not known here. The
+// failure's error code is kept for the message.
+void TFileStream::SyncPosition()
+{
+    const DWORD error = GetLastError();
+    LARGE_INTEGER zero{}, at{};
+    if (SetFilePointerEx(Handle, zero, &at, FILE_CURRENT))
+        Pos = static_cast<std::uint64_t>(at.QuadPart);
+    SetLastError(error);
 }
 
 void TFileStream::Seek(std::uint64_t position)
 {
+    if (position == Pos)
+        return;
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(position);
     if (!SetFilePointerEx(Handle, to, nullptr, FILE_BEGIN))
         RaiseLastError<EFileError>("Cannot seek in file \"" + Path + "\"");
+    Pos = position;
 }
 
-std::uint64_t TFileStream::Position() const
-{
-    LARGE_INTEGER zero{}, at{};
-    SetFilePointerEx(Handle, zero, &at, FILE_CURRENT);
-    return static_cast<std::uint64_t>(at.QuadPart);
-}
+std::uint64_t TFileStream::Position() const { return Pos; }
 
 std::uint64_t TFileStream::Size() const
 {
@@ -73,7 +88,13 @@ std::uint64_t TFileStream::Size() const
 
 void TFileStream::Truncate(std::uint64_t size)
 {
-    Seek(size);
+    // Moved for certain, even if the stream seems to be there: a failed write may have left
+    // the system's pointer elsewhere.
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(Handle, to, nullptr, FILE_BEGIN))
+        RaiseLastError<EFileError>("Cannot seek in file \"" + Path + "\"");
+    Pos = size;
     if (!SetEndOfFile(Handle))
         RaiseLastError<EFileError>("Cannot truncate file \"" + Path + "\"");
 }

@@ -29,6 +29,11 @@ public:
     bool SetAttributesAndLastWriteTime(std::uint32_t attributes, std::uint64_t lastWriteTime);
 
 private:
+    void SyncPosition();
+
     AnsiString Path;
     void *Handle;
+    // Where the next read or write happens, kept here: asking the system for it, or moving to
+    // where the stream already is, costs a system call each time, several times per file.
+    std::uint64_t Pos = 0;
 };
