@@ -86,6 +86,10 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
     FileStep.VolumeMode = HasSideFile();
     FileStep.KnownFolder.clear();
     FileStep.Settled.assign(CompileInfo.Files.size(), false);
+    FileStep.BlocksOfFile.clear();
+    for (const BlockRecord &block : Blocks)
+        FileStep.BlocksOfFile[block.FileId].push_back(block);
+
     for (std::size_t i = 0; i < CompileInfo.Files.size(); ++i) {
         const TCOMPILE_FILE_DATA &entry = CompileInfo.Files[i];
         if (entry.Type != ftFile)
@@ -101,6 +105,13 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
     }
 }
 
+const std::vector<BlockRecord> &TInstallWizard::BlocksOf(const TCOMPILE_FILE_DATA &entry) const
+{
+    static const std::vector<BlockRecord> none;
+    auto found = FileStep.BlocksOfFile.find(entry.Id);
+    return found == FileStep.BlocksOfFile.end() ? none : found->second;
+}
+
 bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package, bool settle)
 {
     AnsiString folder = ExtractFolderPart(entry.Path);
@@ -114,9 +125,7 @@ bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::uniq
 
     TFileStream target(entry.Path, TFileStream::fmCreate);
     // Every block of the entry, in table order, in every carrier: a file's data is all of them.
-    for (const BlockRecord &block : Blocks) {
-        if (block.FileId != entry.Id)
-            continue;
+    for (const BlockRecord &block : BlocksOf(entry)) {
         if (FileStep.VolumeMode) {
             package.reset();
             const AnsiString volumePath = SetupDir + VolumeFileName(block.Volume);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/AnsiString.h"
@@ -38,8 +39,8 @@ public:
     // Creates the folder entries, then extracts every installed file entry that the system's
     // version passes. In a split package `package` ends holding the last volume opened.
     void InstallFiles(std::unique_ptr<TStream> &package);
-    // Writes one file. With `settle`, the file's attributes and time are set on it before it is
-    // closed; the result says whether they were.
+    // Writes one file, block by block. With `settle`, the file's attributes and time are set on
+    // it before it is closed; the result says whether they were.
     bool ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package, bool settle = false);
     // "6.1": the version the system reports to this program, as system filters name it.
     AnsiString VersionText() const;
@@ -57,6 +58,8 @@ public:
     TOSVersion OSVersion; // read once, when the engine is made
 
 private:
+    const std::vector<BlockRecord> &BlocksOf(const TCOMPILE_FILE_DATA &entry) const;
+
     // What the file step of a run keeps from one file to the next.
     struct TFileStep {
         bool VolumeMode = false; // the side file was there when the step began
@@ -64,5 +67,6 @@ private:
         // By file entry: the step has set its attributes and time already, so the per-file
         // actions leave them.
         std::vector<bool> Settled;
+        std::unordered_map<std::uint32_t, std::vector<BlockRecord>> BlocksOfFile; // in table order
     } FileStep;
 };
