@@ -11,7 +11,8 @@ DEPS_CACHE=${DEPS_CACHE:-$HOME/.cache/setupkit/deps}
 JPEG_VERSION=2.1.5
 XZ_VERSION=5.4.1
 GTEST_VERSION=1.12.1
-DEPS_KEY="jpeg${JPEG_VERSION}-xz${XZ_VERSION}-gtest${GTEST_VERSION}"
+DEFLATE_VERSION=1.14
+DEPS_KEY="jpeg${JPEG_VERSION}-xz${XZ_VERSION}-gtest${GTEST_VERSION}-deflate${DEFLATE_VERSION}"
 
 log() { printf '[bootstrap] %s\n' "$*" >&2; }
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -21,7 +22,7 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev zlib1g-dev
   wine wine64 xvfb xdotool imagemagick fonts-wqy-zenhei fonts-wine
   nasm locales googletest libgtest-dev dpkg-dev
-  nlohmann-json3-dev liblzma-dev
+  nlohmann-json3-dev liblzma-dev libdeflate-dev
   nsis
 )
 
@@ -119,6 +120,12 @@ build_target_deps() {
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$prefix.build/xz" --target install >/dev/null
 
+  # libdeflate comes with a plain Makefile: its static library and header are installed by hand.
+  cp -r "$DEFLATE_SRC" "$prefix.build/deflate"
+  make -C "$prefix.build/deflate" -s CC="$triple-gcc-posix" AR="$triple-ar" CFLAGS=-O2 libdeflatestatic.lib >/dev/null
+  install -D -m644 "$prefix.build/deflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+  install -D -m644 "$prefix.build/deflate/libdeflate.h" "$prefix/include/libdeflate.h"
+
   cmake -S /usr/src/googletest -B "$prefix.build/gtest" "${common[@]}" \
     -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON >/dev/null
   cmake --build "$prefix.build/gtest" --target install >/dev/null
@@ -142,6 +149,7 @@ main() {
     enable_sources
     JPEG_SRC=$(fetch_source libjpeg-turbo "libjpeg-turbo")
     XZ_SRC=$(fetch_source xz-utils "xz-utils")
+    DEFLATE_SRC=$(fetch_source libdeflate "libdeflate")
     build_target_deps i686-w64-mingw32
     build_target_deps x86_64-w64-mingw32
   fi

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::size_t CopyPieceSize = 256 * 1024;
+// A zlib chunk up to this size is read whole and inflated in one call; a larger one streams.
+constexpr std::uint32_t WholeZlibChunk = 16 * 1024 * 1024;
 
 std::string ChunkName(const BlockRecord &record, const TStream &source, std::uint64_t at)
 {
@@ -44,10 +46,17 @@ std::uint64_t TBlockDecoder::DecodeChunk(TStream &source, std::uint32_t length, 
     case cmStored:
         CopyStored(source, length, output, what);
         break;
-    case cmZlib:
-        Inflater.Inflate(source, length,
-                         [&](const std::uint8_t *data, std::size_t size) { output.Write(data, size); }, what);
+    case cmZlib: {
+        const TByteSink sink = [&](const std::uint8_t *data, std::size_t size) { output.Write(data, size); };
+        if (length <= WholeZlibChunk) {
+            Payload.resize(length);
+            source.ReadExact(Payload.data(), length, what.c_str());
+            Inflater.InflateWhole(Payload.data(), length, sink, source.Name(), what);
+        } else {
+            Inflater.Inflate(source, length, sink, what);
+        }
         break;
+    }
     case cmQuZip:
         if (!Coding.DecodeQuZip)
             throw EDecompressionError(what + ": no QuZip decoder is loaded");

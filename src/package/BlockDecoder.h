@@ -49,7 +49,7 @@ private:
     TBlockCoding Coding;
     TZlibInflater Inflater;
     std::unique_ptr<std::uint8_t[]> CopyBuffer; // mode 0, made on first use
-    std::vector<std::uint8_t> Payload;          // mode 2: one whole payload
+    std::vector<std::uint8_t> Payload;          // modes 1 and 2: one whole payload
 };
 
 // One block, with a decoder of its own.

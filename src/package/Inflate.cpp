@@ -1,7 +1,9 @@
 #include "package/Inflate.h"
 
 #include <algorithm>
+#include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "core/Errors.h"
@@ -17,6 +19,8 @@ struct TZlibInflater::TState {
     // Left uninitialised: every byte is written before it is read.
     std::unique_ptr<std::uint8_t[]> Input{new std::uint8_t[PieceSize]};
     std::unique_ptr<std::uint8_t[]> Output{new std::uint8_t[PieceSize]};
+    libdeflate_decompressor *Whole = nullptr; // made on first use
+    std::vector<std::uint8_t> WholeOutput;    // grows to the largest chunk seen, up to its limit
 };
 
 TZlibInflater::TZlibInflater() : State(std::make_unique<TState>())
@@ -25,7 +29,37 @@ TZlibInflater::TZlibInflater() : State(std::make_unique<TState>())
         throw EDecompressionError("zlib could not start");
 }
 
-TZlibInflater::~TZlibInflater() { inflateEnd(&State->Z); }
+TZlibInflater::~TZlibInflater()
+{
+    inflateEnd(&State->Z);
+    if (State->Whole)
+        libdeflate_free_decompressor(State->Whole);
+}
+
+std::uint64_t TZlibInflater::InflateWhole(const std::uint8_t *data, std::size_t length, const TByteSink &sink,
+                                          const std::string &sourceName, const std::string &what)
+{
+    if (!State->Whole && !(State->Whole = libdeflate_alloc_decompressor()))
+        throw EDecompressionError(what + ": out of memory for decompression");
+    std::vector<std::uint8_t> &output = State->WholeOutput;
+    if (output.empty())
+        output.resize(PieceSize);
+    for (;;) {
+        std::size_t used = 0, produced = 0;
+        const libdeflate_result result = libdeflate_zlib_decompress_ex(State->Whole, data, length, output.data(),
+                                                                       output.size(), &used, &produced);
+        if (result == LIBDEFLATE_SUCCESS) {
+            if (produced)
+                sink(output.data(), produced);
+            return produced;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || output.size() >= MaxWholeOutput)
+            break;
+        output.resize(std::min(output.size() * 2, MaxWholeOutput));
+    }
+    TByteViewStream view(data, length, sourceName);
+    return Inflate(view, length, sink, what);
+}
 
 std::uint64_t TZlibInflater::Inflate(TStream &source, std::uint64_t length, const TByteSink &sink,
                                      const std::string &what)

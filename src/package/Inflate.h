@@ -26,6 +26,15 @@ public:
     // corrupt, or ends before its end marker, raises EDecompressionError naming `what`.
     std::uint64_t Inflate(TStream &source, std::uint64_t length, const TByteSink &sink, const std::string &what);
 
+    // The same for a stream held whole in memory, read from sourceName. It goes through
+    // libdeflate, much faster on the many small chunks of an installation, into one buffer
+    // handed to sink at once; what libdeflate cannot take (a stream decoding to more than
+    // MaxWholeOutput bytes) and every stream it refuses go the streaming way instead, so that a
+    // bad stream is reported, and its good part handed over, exactly as Inflate does.
+    std::uint64_t InflateWhole(const std::uint8_t *data, std::size_t length, const TByteSink &sink,
+                               const std::string &sourceName, const std::string &what);
+    static constexpr std::size_t MaxWholeOutput = 32 * 1024 * 1024;
+
 private:
     struct TState;
     std::unique_ptr<TState> State;
