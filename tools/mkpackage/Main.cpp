@@ -26,7 +26,7 @@ const char Usage[] =
     "      -o, --output PATH        the setup.exe to write (side-file: the folder; raw: the stream)\n"
     "      --carrier KIND           appended (default), side-file, resource or raw\n"
     "      --compression MODE       0 stored, 1 zlib (default), 2 QuZip (.xz)\n"
-    "      --chunk-size SIZE        input bytes per chunk (default 1M)\n"
+    "      --chunk-size SIZE        input bytes per chunk (default 1M; 16M with --compression 2)\n"
     "      --volume-size SIZE       side-file: the most bytes in one volume file\n"
     "      --xz-preset N            mode 2: liblzma preset 0-9 (default 6)\n"
     "      --setup-exe PATH         the setup program to carry the package (default DIST/setup.exe)\n"
@@ -175,7 +175,7 @@ int Build(const TArguments &args)
         options.CompressionMode = *b.CompressionMode;
     }
     options.ChunkSize = args.Get("chunk-size") ? SizeOption("chunk-size", *args.Get("chunk-size"))
-                                               : b.ChunkSize.value_or(DefaultChunkSize);
+                                               : b.ChunkSize.value_or(DefaultChunkSizeFor(options.CompressionMode));
     options.VolumeSize = args.Get("volume-size") ? SizeOption("volume-size", *args.Get("volume-size"))
                                                  : b.VolumeSize.value_or(0);
     if (const std::string *preset = args.Get("xz-preset")) {

@@ -21,6 +21,14 @@ const char *CarrierName(TCarrierKind carrier);
 bool ParseCarrierName(const std::string &name, TCarrierKind &carrier);
 
 constexpr std::uint64_t DefaultChunkSize = 1u << 20;
+// QuZip chunks are larger: each one is an .xz stream that starts without context, and large
+// files compress notably better in 16 MiB pieces. Installing one takes about three times its
+// size in memory.
+constexpr std::uint64_t DefaultQuZipChunkSize = 16u << 20;
+inline std::uint64_t DefaultChunkSizeFor(std::uint8_t compressionMode)
+{
+    return compressionMode == cmQuZip ? DefaultQuZipChunkSize : DefaultChunkSize;
+}
 constexpr std::size_t AppendedGapSize = 16; // unused bytes between setup.exe and the first block
 
 struct TPackageOptions {
