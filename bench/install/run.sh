@@ -218,5 +218,5 @@ for c in $cases; do
     "$(mib "$(size_of "$d/nsis-zlib.exe")")" "$(mib "$lz")" \
     "$(awk -v a="$qz" -v b="$lz" 'BEGIN { printf "%.3f", a / b }')"
 done
-echo "ours zlib carries dist/win64 stripped; ours QuZip carries $(basename "$size_dist") (mkpackage --compression 2, xz preset 6, 1 MiB chunks)"
+echo "ours zlib carries dist/win64 stripped; ours QuZip carries $(basename "$size_dist") (mkpackage --compression 2: xz preset 6, 16 MiB chunks)"
 echo "target: ours QuZip smaller than NSIS solid lzma"
