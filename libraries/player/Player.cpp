@@ -7,10 +7,20 @@
 // reports a failure is closed and never retried; otherwise a machine without a sound device
 // (where every play fails at once) would spin replaying.
 //
+// A tune that goes to the audio output is not even opened while the system has no active
+// audio output: its play could only fail, and failing is not free. The MCI wave driver starts
+// a thread for every play and the sound layer its device and notification threads, even to
+// report that there is no device. Under 32-bit Wine emulated by qemu, a thread started in the
+// setup's process, even one, now and then left the setup's main thread running on another
+// thread's environment block, and the setup crashed or stalled, still holding the music file.
+// So the output is looked for through the endpoint enumerator, which starts no thread, and not
+// through waveOutGetNumDevs, which starts the sound layer's notification thread.
+//
 // The caller must call StopPlay before unloading the library: the window's procedure lives here.
 
 #include <windows.h>
 
+#include <mmdeviceapi.h>
 #include <mmsystem.h>
 
 #include <cwctype>
@@ -129,6 +139,41 @@ const wchar_t *DeviceType(const std::wstring &path)
     return L"mpegvideo"; // MP3, WMA and whatever else the system's media codecs take
 }
 
+// Whether an audio output endpoint is active. Systems without the endpoint enumerator (older
+// than Windows Vista) are asked for their wave output devices instead.
+bool HasActiveAudioOutput()
+{
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IMMDeviceEnumerator *enumerator = nullptr;
+    bool active;
+    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                                __uuidof(IMMDeviceEnumerator), reinterpret_cast<void **>(&enumerator)))) {
+        active = waveOutGetNumDevs() > 0;
+    } else {
+        IMMDeviceCollection *endpoints = nullptr;
+        UINT count = 0;
+        if (SUCCEEDED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &endpoints))) {
+            endpoints->GetCount(&count); // a failure leaves the count at 0
+            endpoints->Release();
+        }
+        enumerator->Release();
+        active = count > 0;
+    }
+    if (SUCCEEDED(com)) // also S_FALSE: the caller's apartment was counted once more
+        CoUninitialize();
+    return active;
+}
+
+// Whether the system has an output the device type can be heard through. The sequencer plays to
+// the MIDI ports, which need no audio output (and Windows always lists its software
+// synthesizer); everything else is rendered to the audio output.
+bool HasOutputFor(const wchar_t *deviceType)
+{
+    if (std::wstring(deviceType) == L"sequencer")
+        return true;
+    return HasActiveAudioOutput();
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) void __stdcall StopPlay()
@@ -145,11 +190,14 @@ extern "C" __declspec(dllexport) BOOL __stdcall StartPlay(const char *musicPath,
     if (!musicPath)
         return FALSE;
     std::wstring path = ToWide(musicPath);
-    if (path.empty() || path.find(L'"') != std::wstring::npos || !CreateNotifyWindow()) {
+    if (path.empty() || path.find(L'"') != std::wstring::npos)
+        return FALSE;
+    const wchar_t *deviceType = DeviceType(path);
+    if (!HasOutputFor(deviceType) || !CreateNotifyWindow()) {
         StopPlay();
         return FALSE;
     }
-    std::wstring open = L"open \"" + path + L"\" type " + DeviceType(path) + L" alias " + Alias;
+    std::wstring open = L"open \"" + path + L"\" type " + deviceType + L" alias " + Alias;
     if (Send(open) != 0) {
         StopPlay();
         return FALSE;

@@ -1,7 +1,7 @@
 // player.dll, loaded from the file we ship, on its own and through the program's bridge.
 //
-// Wine here has no sound device: a WAV file opens and its play fails at once, and the MIDI
-// sequencer opens and stays "playing" without ever ending. A tune that ends normally therefore
+// Wine here has no sound device: a WAV file is not even opened, and the MIDI sequencer opens
+// and stays "playing" without ever ending. A tune that ends normally therefore
 // never happens; where a test needs one, it posts the notification that the system would send.
 #include "package/ZipDLL.h"
 #include "platform/Library.h"
@@ -167,6 +167,22 @@ TEST_F(Player, FailingPlaybackEndsQuietlyWithoutSpinning)
     StopPlay();
     Resume();
     EXPECT_EQ(Pump(100), 0);
+}
+
+TEST_F(Player, WithoutASoundOutputNothingIsOpened)
+{
+    if (waveOutGetNumDevs() > 0)
+        GTEST_SKIP() << "this system has a wave output device";
+    // A play that can only fail is not started: no device, no window, and so none of the
+    // threads the system's wave driver starts for a play.
+    TTempFile wave(L"无声.wav", WaveFile());
+    EXPECT_FALSE(StartPlay(wave.Ansi().c_str(), &Player::Callback, this));
+    EXPECT_EQ(PlayerWindow(), nullptr);
+    EXPECT_EQ(PlayerDevice(), 0u);
+    Resume();
+    EXPECT_EQ(PlayerDevice(), 0u);
+    EXPECT_EQ(Pump(100), 0);
+    EXPECT_EQ(Calls, 0);
 }
 
 TEST_F(Player, NormalEndCallsBackOnceAndResumePlaysFromTheStart)
