@@ -4,11 +4,10 @@
 #   - tests/win32-smoke/quzip: compression mode 2 (every chunk decoded by quzip.dll across the
 #     DLL boundary), files, an empty folder, registry values, a start-menu shortcut, the
 #     uninstaller with its log and Uninstall key;
-#   - tests/win32-smoke/zlib: mode 1 with support files (a JPEG background, the loading window),
-#     a binary registry value and a desktop shortcut. No background music: under emulated 32-bit
-#     Wine without a sound device, a setup playing music stalled about one run in four, still
-#     holding the music file, with a thread waiting in Wine's sound layer; until that is
-#     understood it would make this test fail at random.
+#   - tests/win32-smoke/zlib: mode 1 with support files (a JPEG background, music handed to
+#     player.dll, the loading window), a binary registry value and a desktop shortcut. The prefix
+#     has no sound device, so the music must stay silent without opening anything: a play
+#     started there used to crash or stall the emulated setup about one run in four.
 # The prefix is a 64-bit one, as on the machines publishers ship to: the 32-bit setup sees the
 # 32-bit registry view (Wow6432Node) and "Program Files (x86)". Everything is checked from the
 # host by reading the prefix (tests/win32-smoke/prefix_state.py), so that only the three
@@ -325,7 +324,7 @@ check_zlib_package() {
   check "zlib: desktop shortcut" link_is "$desktop/冒烟乙设置.lnk" "$win\\settings.ini"
   check "zlib: no uninstaller when it is not enabled" no_keys system.reg \
     'Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\4A6B8C0D'
-  check "zlib: support files and libraries removed at exit" temp_is_clean
+  check "zlib: support files, libraries and music removed at exit" temp_is_clean
 }
 
 check_uninstall() {
