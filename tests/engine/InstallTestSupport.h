@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,7 @@
 
 namespace install_test {
 
-inline std::string ReadHostFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline std::string Payload(const std::string &name) { return ReadHostFile(std::string(FIXTURE_DIR) + "/" + name); }
-
-inline std::string ReadFile(const AnsiString &path)
-{
-    TFileStream file(path, TFileStream::fmOpenRead);
-    std::string bytes(file.Size(), '\0');
-    file.ReadExact(bytes.data(), bytes.size(), "test file");
-    return bytes;
-}
 
 inline void WriteFile(const AnsiString &path, const std::string &bytes)
 {

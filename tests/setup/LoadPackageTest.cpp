@@ -1,6 +1,7 @@
 // Loading real packages in this process: the engine's package state after LoadPackage, for each
 // carrier that a process can have without being setup.exe itself.
 #include "package/CustomInstallWizard.h"
+#include "support/FileBytes.h"
 #include "package/Volumes.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -14,20 +15,6 @@
 #include <iterator>
 
 namespace {
-
-std::string ReadHostFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ReadFile(const AnsiString &path)
-{
-    TFileStream file(path, TFileStream::fmOpenRead);
-    std::string bytes(file.Size(), '\0');
-    file.ReadExact(bytes.data(), bytes.size(), "test file");
-    return bytes;
-}
 
 std::string Fixture(const char *name) { return ReadHostFile(std::string(FIXTURE_DIR) + "/" + name); }
 

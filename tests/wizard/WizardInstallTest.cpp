@@ -3,6 +3,7 @@
 // on the way, and then what landed on the machine, as the setup's entry would leave it.
 
 #include "wizard/PageTestSupport.h"
+#include "support/FileBytes.h"
 
 #include "core/TextUtils.h"
 #include "engine/UninstallLog.h"
@@ -31,20 +32,6 @@ constexpr int Welcome = TFrmSetup::RowWelcome, Agreement = TFrmSetup::RowAgreeme
               Ready = TFrmSetup::RowReady, Progress = TFrmSetup::RowProgress, Finish = TFrmSetup::RowFinish;
 
 const std::wstring UninstallParent = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-std::string ReadHostFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ReadFile(const AnsiString &path)
-{
-    TFileStream file(path, TFileStream::fmOpenRead);
-    std::string bytes(file.Size(), '\0');
-    file.ReadExact(bytes.data(), bytes.size(), "installed file");
-    return bytes;
-}
 
 DWORD Attributes(const AnsiString &path) { return GetFileAttributesW(Wide(path).c_str()); }
 bool Exists(const AnsiString &path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
