@@ -2,7 +2,7 @@
 # Renders every window and wizard page of the example product (examples/demo) to PNG files, once
 # for each of its languages, in a private Wine environment on a virtual display.
 #   scripts/render-windows.sh [output folder]        (default: build/render)
-# Needs the host and win64 builds (scripts/bootstrap.sh, then the presets), Xvfb, ImageMagick's
+# Needs the host-release and win64 builds (scripts/bootstrap.sh, then the presets), Xvfb, ImageMagick's
 # "import" and the fonts-wqy-zenhei fonts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$PWD/build/render-work
 
-cmake --build build/host --target mkpackage >/dev/null
+cmake --preset host-release >/dev/null && cmake --build --preset host-release >/dev/null
 cmake --build build/win64 --target render_windows setup >/dev/null
 
 rm -rf "$work/package"

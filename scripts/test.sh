@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Every test, from scratch on a fresh machine: installs what is missing, builds the three
+# Every test, from scratch on a fresh machine: installs what is missing, builds the four
 # presets, runs the host suite (sanitizers, fuzz smoke runs) and the Windows suite under wine64,
 # and checks the shipped artefacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/bootstrap.sh
-for preset in host win64 win32; do
+for preset in host host-release win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done

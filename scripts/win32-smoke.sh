@@ -54,7 +54,7 @@ outer() {
   for f in setup.exe quzip.dll player.dll uninstall.exe; do
     [ -f "$dist/$f" ] || { say "FAIL: $dist/$f is missing (build the win32 preset)"; exit 1; }
   done
-  [ -x dist/host/mkpackage ] || { say "FAIL: dist/host/mkpackage is missing (build the host preset)"; exit 1; }
+  [ -x dist/host/mkpackage ] || { say "FAIL: dist/host/mkpackage is missing (build the host-release preset)"; exit 1; }
   [ -x "$WINE32" ] || skip "no 32-bit Wine ($WINE32): scripts/bootstrap.sh installs wine32:i386"
   [ -x "$QEMU" ] || skip "no $QEMU: scripts/bootstrap.sh installs qemu-user"
   command -v Xvfb >/dev/null || skip "no Xvfb"

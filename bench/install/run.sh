@@ -34,10 +34,8 @@ log() { printf '[bench-install] %s\n' "$*" >&2; }
 
 # --- prerequisites --------------------------------------------------------------------------
 command -v makensis >/dev/null || { echo "makensis is missing: run scripts/bootstrap.sh" >&2; exit 1; }
-if [ ! -x dist/host/mkpackage ]; then
-  log "building mkpackage"
-  cmake --preset host >/dev/null && cmake --build build/host -j2 --target mkpackage >/dev/null
-fi
+# The release build of mkpackage, as publishers run it (quick when it is up to date).
+cmake --preset host-release >/dev/null && cmake --build --preset host-release -j2 >/dev/null
 if [ ! -f dist/win64/setup.exe ] || [ ! -f dist/win64/quzip.dll ]; then
   log "building the win64 setup"
   cmake --preset win64 >/dev/null && cmake --build build/win64 -j2 --target setup quzip player >/dev/null

@@ -5,7 +5,7 @@
 #   make-install-packages.sh MKPACKAGE DIST FIXTURES OUT
 set -euo pipefail
 mkpackage=$1 dist=$2 fixtures=$3 out=$4
-[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host preset first" >&2; exit 1; }
+[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host-release preset first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 build() { "$mkpackage" build "$1" --dist "$dist" --chunk-size 1K "${@:2}" >/dev/null 2>&1; }

@@ -5,7 +5,7 @@
 set -euo pipefail
 mkpackage=$1 dist=$2 fixtures=$3 out=$4
 project=$fixtures/load/project.json
-[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host preset first" >&2; exit 1; }
+[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host-release preset first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 build() { "$mkpackage" build "$project" --dist "$dist" --chunk-size 1K "$@" >/dev/null 2>&1; }

@@ -7,7 +7,7 @@
 #   make-uninstall-packages.sh MKPACKAGE DIST EXAMPLE_DIR OUT
 set -euo pipefail
 mkpackage=$1 dist=$2 example=$3 out=$4
-[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host preset first" >&2; exit 1; }
+[ -x "$mkpackage" ] || { echo "no $mkpackage: build the host-release preset first" >&2; exit 1; }
 [ -s "$dist/uninstall.exe" ] || { echo "no $dist/uninstall.exe: build the uninstall target first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
