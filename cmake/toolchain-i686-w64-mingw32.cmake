@@ -1,9 +1,12 @@
-# Cross-compiling for Windows with mingw-w64 (posix-thread compilers: GoogleTest needs std::mutex).
+# Cross-compiling for Windows with mingw-w64: the shipped build, whose floor is Windows XP SP3.
+# The win32-thread-model compilers: the posix model links winpthreads into every program, and
+# winpthreads imports functions that XP lacks (GetTickCount64). This model has no std::thread or
+# std::mutex; nothing shipped needs them (the tests, which do, run in the win64 build).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR X86)
 set(TOOLCHAIN_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${TOOLCHAIN_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
+set(CMAKE_C_COMPILER   ${TOOLCHAIN_PREFIX}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-win32)
 set(CMAKE_RC_COMPILER  ${TOOLCHAIN_PREFIX}-windres)
 
 # Static third-party libraries cross-built by scripts/bootstrap.sh.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what we ship: each setup.exe and uninstall.exe is a GUI program of its architecture with our manifest
 # (as invoker, common controls 6, DPI aware, no declared OS compatibility) and no DLL beyond
-# those of Windows itself.
+# those of Windows itself; everything shipped for i686 imports only what Windows XP SP3 exports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "check-dist: $*" >&2; exit 1; }
@@ -29,3 +29,5 @@ for program in setup uninstall; do
   check_exe dist/win32/$program.exe pei-i386 i686-w64-mingw32
   check_exe dist/win64/$program.exe pei-x86-64 x86_64-w64-mingw32
 done
+# The shipped build's floor is Windows XP SP3, whose loader refuses a file importing anything later.
+scripts/check-xp-imports.sh dist/win32/setup.exe dist/win32/uninstall.exe dist/win32/quzip.dll dist/win32/player.dll

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Errors.h"
+#include "platform/LaterWindows.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -101,8 +102,12 @@ void TFileStream::Truncate(std::uint64_t size)
 
 bool TFileStream::SetAttributesAndLastWriteTime(std::uint32_t attributes, std::uint64_t lastWriteTime)
 {
-    FILE_BASIC_INFO info{}; // a time left 0 stays as it is
+    // Before Vista the handle cannot take them: the caller then sets them by name, as before.
+    const auto setInformation = LaterWindows::SetFileInformationByHandle();
+    if (!setInformation)
+        return false;
+    LaterWindows::TFileBasicInfo info{}; // a time left 0 stays as it is
     info.FileAttributes = attributes;
     info.LastWriteTime.QuadPart = static_cast<LONGLONG>(lastWriteTime);
-    return SetFileInformationByHandle(Handle, FileBasicInfo, &info, sizeof info) != FALSE;
+    return setInformation(Handle, LaterWindows::FileBasicInformation, &info, sizeof info) != FALSE;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/TextUtils.h"
+#include "platform/LaterWindows.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -46,10 +47,7 @@ bool IsMissing(LONG result) { return result == ERROR_FILE_NOT_FOUND || result ==
 // only RegDeleteKey, and no other view to name.
 LONG DeleteKeyIn32BitView(HKEY root, const std::wstring &subKey)
 {
-    using TRegDeleteKeyEx = LONG(WINAPI *)(HKEY, LPCWSTR, REGSAM, DWORD);
-    static const auto deleteKeyEx = reinterpret_cast<TRegDeleteKeyEx>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegDeleteKeyExW")));
-    if (deleteKeyEx)
+    if (const auto deleteKeyEx = LaterWindows::RegDeleteKeyExW())
         return deleteKeyEx(root, subKey.c_str(), KEY_WOW64_32KEY, 0);
     return RegDeleteKeyW(root, subKey.c_str());
 }
