@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <string>
+
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -16,11 +18,24 @@ bool AskYesNo(const AnsiString &text)
                        MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-void ShowErrorBox(const AnsiString &text)
+namespace {
+// The program's file name without its extension: the error may come before the product name is
+// known, or before the program's path has a form the rest of it can use.
+std::wstring ProgramCaption()
 {
-    // The program's name as the caption: the error may come before the product name is known.
-    AnsiString caption = ExtractFileName(SetupExePath);
-    if (auto dot = caption.rfind('.'); dot != AnsiString::npos)
-        caption.erase(dot);
-    MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(), MB_ICONERROR | MB_OK);
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, n < MAX_PATH ? n : 0);
+    name.erase(0, name.rfind(L'\\') + 1);
+    if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos)
+        name.erase(dot);
+    return name;
+}
+} // namespace
+
+void ShowErrorBox(const AnsiString &text) { ShowErrorBox(ToWide(text)); }
+
+void ShowErrorBox(std::wstring_view text)
+{
+    MessageBoxW(nullptr, std::wstring(text).c_str(), ProgramCaption().c_str(), MB_ICONERROR | MB_OK);
 }

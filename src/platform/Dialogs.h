@@ -2,8 +2,12 @@
 // The product's message boxes. ShowInfo and AskYesNo are owned by the active window and carry
 // MessageCaption; the error box is the top-level report of an error that ended the run.
 
+#include <string_view>
+
 #include "core/AnsiString.h"
 
 void ShowInfo(const AnsiString &text);
 bool AskYesNo(const AnsiString &text);
 void ShowErrorBox(const AnsiString &text);
+// The same, for a text naming something that code page 936 cannot say.
+void ShowErrorBox(std::wstring_view text);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -19,7 +20,7 @@ void InitSetupPaths()
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n < buffer.size()) {
-            SetupExePath = ToAnsi(std::wstring_view(buffer.data(), n));
+            SetupExePath = RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(buffer.data(), n));
             break;
         }
         buffer.resize(buffer.size() * 2);

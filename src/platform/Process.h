@@ -10,7 +10,8 @@ extern AnsiString MessageCaption; // product name once the package is loaded
 extern TStringList TempFileList;  // deleted, in order, when the process ends
 extern TStringList TempFolderList; // removed after the files, once empty
 
-// Sets SetupExePath and SetupDir.
+// Sets SetupExePath and SetupDir. Where the program's path has no code-page-936 form (see
+// PathForms.h), shows the error box naming its folder and raises EAbort.
 void InitSetupPaths();
 
 // Number of command-line parameters after the program name.

@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/Handle.h"
+#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -89,8 +90,8 @@ AnsiString RunningProgramPath()
     std::vector<wchar_t> longPath(32768);
     DWORD m = GetLongPathNameW(path.data(), longPath.data(), static_cast<DWORD>(longPath.size()));
     if (m == 0 || m >= longPath.size())
-        return ToAnsi(std::wstring_view(path.data(), n));
-    return ToAnsi(std::wstring_view(longPath.data(), m));
+        return RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(path.data(), n));
+    return RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(longPath.data(), m));
 }
 
 AnsiString SystemFolderPath()

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "platform/Application.h"
 #include "platform/Handle.h"
+#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -27,7 +28,11 @@ AnsiString GetSpecialFolderPath(int csidl)
     wchar_t path[MAX_PATH] = L"";
     BOOL found = SHGetPathFromIDListW(items, path);
     CoTaskMemFree(items);
-    return found ? ToAnsi(path) : AnsiString();
+    if (!found)
+        return {};
+    // A folder under a user name that code page 936 cannot say is reached by its short form;
+    // without one the name is kept as near as it can be said, as before.
+    return AnsiPathOf(path).value_or(ToAnsi(path));
 }
 
 namespace {

@@ -89,9 +89,9 @@ int RunSetup()
     RestrictDllSearchToSystemFolder();
     Application::Initialize();
     RegisterPageClasses();
-    InitSetupPaths();
     int exitCode = 0;
     try {
+        InitSetupPaths();
         if (ShouldRelaunchElevated())
             RelaunchElevated();
         else

@@ -131,7 +131,11 @@ int Uninstall(const TUninstallArguments &arguments)
 int RunUninstaller()
 {
     Application::Initialize();
-    InitSetupPaths();
+    try {
+        InitSetupPaths();
+    } catch (const EAbort &) {
+        return ecIncomplete; // its folder has no usable form, and the user was told
+    }
     const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
     // Started from the install folder, this process would hold it open as its current folder.
     SetCurrentFolder(SystemFolderPath());

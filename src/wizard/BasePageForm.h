@@ -34,6 +34,8 @@ public:
     virtual void InitPage();
     // Runs each time the frame shows the page; the base brings the page to the front.
     virtual void ActivatePage();
+    // Asked when Next is clicked on the page: false keeps the page, which has told the user why.
+    virtual bool AllowNext() { return true; }
 
     const AnsiString &BgFile() const { return BackgroundFile; }
     // Stores the path and, when it names an existing file, loads the picture from it. A file

@@ -1,6 +1,7 @@
 #include "wizard/SelectInsFolderForm.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
@@ -9,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DiskSpace.h"
 #include "platform/Locale.h"
+#include "platform/PathForms.h"
 #include "wizard/SelectFolderForm.h"
 #include "wizard/WizardTexts.h"
 
@@ -76,12 +78,25 @@ void TfrmSelectInsFolder::ActivatePage()
 
 void TfrmSelectInsFolder::EditChanged()
 {
-    const AnsiString folder = Edit1.Text();
-    if (folder.empty())
+    // A folder named in characters outside code page 936 is taken by the short names of its
+    // existing parts; one that has no such form is refused when the user goes on.
+    const std::wstring typed = Edit1.WideText();
+    const std::optional<AnsiString> usable = AnsiPathOf(typed);
+    UnusableFolder = usable ? std::wstring() : typed;
+    if (!usable || usable->empty())
         return; // the run keeps the last folder the box held
+    const AnsiString &folder = *usable;
     lDrvSize.SetCaption(FormatSize(DriveFreeSpace(folder), UserDecimalSeparator()));
     lDrvSize.Show();
     Engine.ProcessParms.InstallDir = folder;
+}
+
+bool TfrmSelectInsFolder::AllowNext()
+{
+    if (UnusableFolder.empty())
+        return true;
+    ShowUnusablePath(TPathRole::prInstallFolder, UnusableFolder);
+    return false;
 }
 
 void TfrmSelectInsFolder::BrowseClicked()

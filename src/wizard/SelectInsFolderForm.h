@@ -4,6 +4,8 @@
 // automatic search for an earlier installation's folder, run shortly after every showing when
 // the description asks for it.
 
+#include <string>
+
 #include "platform/gui/Timer.h"
 #include "wizard/BasePageForm.h"
 
@@ -12,6 +14,7 @@ public:
     TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &engine);
     void InitPage() override;
     void ActivatePage() override;
+    bool AllowNext() override;
 
     TLabel Label10; // title
     TLabel Label11; // subtitle
@@ -39,4 +42,6 @@ private:
     void SearchProgress(const AnsiString &path);
 
     bool AllowChangeFolder = true;
+    // The folder in the box as typed, while it has no form the installation can use.
+    std::wstring UnusableFolder;
 };

@@ -76,7 +76,10 @@ TFrmSetup::TFrmSetup(TInstallWizard &engine)
         if (MirroredPicture && !MirroredPicture->Empty())
             canvas.Draw(0, 0, *MirroredPicture);
     };
-    bNext.OnClick = [this] { ShowRow(NextRow()); };
+    bNext.OnClick = [this] {
+        if (Page(Current).AllowNext())
+            ShowRow(NextRow());
+    };
     bPrevious.OnClick = [this] { ShowRow(PreviousRow()); };
     bCancel.OnClick = [this] { Close(); };
     OnShow = [this] { ShowRow(RowWelcome); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/gui/GuiInternal.h"
 
@@ -214,7 +215,7 @@ AnsiString TShellTreeView::SelectedPath() const
     wchar_t path[MAX_PATH] = L"";
     if (!node || !SHGetPathFromIDListW(node->Items, path))
         return {};
-    return ToAnsi(path);
+    return AnsiPathOf(path).value_or(ToAnsi(path));
 }
 
 void TShellTreeView::SelectUnderPointer()

@@ -328,6 +328,8 @@ TEdit::TEdit(TWinControl &parent, int left, int top, int width, int height)
 
 AnsiString TEdit::Text() const { return ToAnsi(WindowTextOf(Handle())); }
 
+std::wstring TEdit::WideText() const { return WindowTextOf(Handle()); }
+
 void TEdit::SetText(const AnsiString &text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
 
 void TEdit::SetReadOnly(bool readOnly)

@@ -61,6 +61,8 @@ public:
     TEdit(TWinControl &parent, int left, int top, int width, int height);
 
     AnsiString Text() const;
+    // The text as typed, also where code page 936 cannot say it (a path, for PathForms.h).
+    std::wstring WideText() const;
     void SetText(const AnsiString &text); // raises OnChange, as typing does
     bool ReadOnly() const { return IsReadOnly; }
     void SetReadOnly(bool readOnly);
