@@ -48,18 +48,22 @@ enable_sources() {
 }
 
 # Wine needs the zh_CN.UTF-8 locale to turn Chinese file names into Unix ones (without it,
-# creating a folder with a Chinese name fails with "file not found"). It goes into locale.gen so
-# that a later reconfiguration of the locales package (which rebuilds every locale from that
-# list) keeps it.
+# creating a folder with a Chinese name fails with "file not found"); en_US.UTF-8 runs the
+# programs once on a Western system (code page 1252), which the Chinese texts must survive. Both
+# go into locale.gen so that a later reconfiguration of the locales package (which rebuilds every
+# locale from that list) keeps them.
 ensure_locale() {
-  if [ -f /etc/locale.gen ] && ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
-    echo 'zh_CN.UTF-8 UTF-8' | sudo_ tee -a /etc/locale.gen >/dev/null
-  fi
-  if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-    log "generating zh_CN.UTF-8"
-    sudo_ localedef -c -i zh_CN -f UTF-8 zh_CN.UTF-8 || true
-  fi
-  locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$' || { log "the zh_CN.UTF-8 locale could not be made"; exit 1; }
+  local name
+  for name in zh_CN en_US; do
+    if [ -f /etc/locale.gen ] && ! grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen; then
+      echo "$name.UTF-8 UTF-8" | sudo_ tee -a /etc/locale.gen >/dev/null
+    fi
+    if ! locale -a 2>/dev/null | grep -qi "^$name\.utf8\$"; then
+      log "generating $name.UTF-8"
+      sudo_ localedef -c -i "$name" -f UTF-8 "$name.UTF-8" || true
+    fi
+    locale -a 2>/dev/null | grep -qi "^$name\.utf8\$" || { log "the $name.UTF-8 locale could not be made"; exit 1; }
+  done
 }
 
 # The 32-bit Wine and qemu user-mode emulation for scripts/win32-smoke.sh: this kernel runs no

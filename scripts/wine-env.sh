@@ -10,7 +10,8 @@ dir=$(mkdir -p "${2:?directory}" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export LC_ALL=zh_CN.UTF-8
+# SETUPKIT_WINE_LOCALE runs the programs in another locale (en_US.UTF-8: a Western system, code page 1252).
+export LC_ALL=${SETUPKIT_WINE_LOCALE:-zh_CN.UTF-8}
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 

@@ -23,7 +23,7 @@ std::optional<AnsiString> AnsiPathOf(std::wstring_view path);
 enum class TPathRole { prProgramFolder, prTempFolder, prInstallFolder };
 
 // One error box (no owner, error icon) that names the folder as the system spells it and says
-// why it cannot be used, and what to do.
+// why it cannot be used, and what to do. For the program's folder, path is the program's path.
 void ShowUnusablePath(TPathRole role, std::wstring_view path);
 
 // AnsiPathOf(path), or, where it has none, the error box and then EAbort: the run ends with

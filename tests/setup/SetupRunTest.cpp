@@ -183,3 +183,60 @@ TEST(SetupRunDirect, AMissingVolumeIsAskedForThreeTimesThenTheSetupEnds)
     EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
     EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt")) << "nothing after the missing volume";
 }
+
+// Folders named in characters that code page 936 cannot say: where a user downloads the setup
+// to, or a user name, which the temporary folder carries. The direct fixture installs under the
+// temporary folder, so each run also reaches that folder through the name the setup made of it.
+struct TForeignRun {
+    const char *Name;
+    const wchar_t *ProgramFolder; // where setup.exe is copied to; null: where it was built
+    const wchar_t *TempUser;      // a user folder that the temporary folder lies in; null: none
+    const wchar_t *Parameters;
+};
+
+class SetupRunOutsideCodePage936 : public ::testing::TestWithParam<TForeignRun> {};
+
+TEST_P(SetupRunOutsideCodePage936, InstallsAndLeavesNothingInTemp)
+{
+    const TForeignRun &place = GetParam();
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
+    std::wstring program = PackagedSetup("direct");
+    if (place.ProgramFolder) {
+        CreateDirectoryW(place.ProgramFolder, nullptr);
+        const std::wstring copy = std::wstring(place.ProgramFolder) + L"\\setup.exe";
+        ASSERT_TRUE(CopyFileW(program.c_str(), copy.c_str(), FALSE));
+        program = copy;
+    }
+    TDirectRun run;
+    run.Temp = MakeScratchFolder(L"foreign");
+    if (place.TempUser) {
+        run.Temp += std::wstring(L"\\") + place.TempUser;
+        CreateDirectoryW(run.Temp.c_str(), nullptr);
+        run.Temp += L"\\Temp";
+        CreateDirectoryW(run.Temp.c_str(), nullptr);
+    }
+    TRunOptions options;
+    options.TempFolder = run.Temp;
+    static_cast<TRunResult &>(run) = RunProgram(program, place.Parameters, options);
+    if (place.ProgramFolder) {
+        DeleteFileW(program.c_str());
+        RemoveDirectoryW(place.ProgramFolder);
+    }
+
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
+    EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
+    ASSERT_EQ(run.MessageBoxes.size(), 1u);
+    EXPECT_EQ(run.MessageBoxes[0].Text, L"直装测试已经安装完成。");
+    EXPECT_EQ(FolderEntries(run.Temp), std::vector<std::wstring>{L"直装"}) << "support files are removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SetupRunOutsideCodePage936,
+    ::testing::Values(TForeignRun{"ProgramFolderRelaunched", L"C:\\Björn Ødegård", nullptr, L""},
+                      TForeignRun{"ProgramFolderDirect", L"C:\\Björn Ødegård", nullptr, L"-1"},
+                      TForeignRun{"TempOfZoeRelaunched", nullptr, L"Zoë", L""},
+                      TForeignRun{"TempOfZoeDirect", nullptr, L"Zoë", L"-1"},
+                      TForeignRun{"TempOfKoreanUser", nullptr, L"김민준", L"-1"}),
+    [](const ::testing::TestParamInfo<TForeignRun> &info) { return std::string(info.param.Name); });

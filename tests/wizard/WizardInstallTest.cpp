@@ -21,6 +21,7 @@
 #include "wizard/StartFolderForm.h"
 #include "wizard/StartInsForm.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +82,16 @@ void RemoveFolderTree(const std::wstring &folder)
             DeleteFileW(path.c_str());
     }
     RemoveDirectoryW(folder.c_str());
+}
+
+// The system's ANSI code page is the one the run asks for (the demo installation runs again on a
+// Western system), so that a pass there is not a pass on a Chinese system by mistake.
+TEST(SystemCodePage, IsTheOneTheRunAsksFor)
+{
+    const char *expected = std::getenv("SETUPKIT_EXPECT_ACP");
+    if (!expected)
+        GTEST_SKIP() << "no code page asked for";
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
 }
 
 // A package loaded by the engine as its own, with a private temporary folder, and an install
@@ -319,6 +330,50 @@ TEST_F(OptionsInstall, OptionsNotOfferedAreHiddenYetTheStartMenuShortcutsAreMade
         << "start-menu shortcuts are made with the option hidden";
     EXPECT_FALSE(Exists(GetSpecialFolderPath(0) + "\\" + Tool + ".lnk")) << "the desktop was not offered";
     EXPECT_FALSE(Exists(QuickLaunch() + "\\" + Tool + ".lnk")) << "the quick launch was cleared";
+}
+
+// A folder typed with characters that code page 936 cannot say: refused with a message naming it
+// while a part of it that needs a short name does not exist yet; once that part exists, taken
+// through its short name, and the files land in the folder as typed.
+TEST_F(OptionsInstall, AFolderTypedOutsideCodePage936IsRefusedByNameOrInstalledThere)
+{
+    TFrmSetup frame(*Engine);
+    auto &folder = PageOf<TfrmSelectInsFolder>(frame, InstallFolder);
+    const std::wstring parent = Temp + L"\\Zoë 软件", typed = parent + L"\\工具";
+    const auto type = [&] {
+        SetWindowTextW(folder.Edit1.Handle(), L"");
+        SetWindowTextW(folder.Edit1.Handle(), typed.c_str());
+    };
+    TSteps steps;
+    steps.Then([&] { Click(frame.bNext); })
+        .Then([&] { Click(frame.bNext); })
+        .Then([&] {
+            ASSERT_EQ(frame.CurrentRow(), InstallFolder);
+            type();
+            Click(frame.bNext);
+        })
+        .Then([&] {
+            EXPECT_EQ(frame.CurrentRow(), InstallFolder) << "the folder that cannot be made is refused";
+            CreateDirectoryW(parent.c_str(), nullptr);
+            type();
+            Click(frame.bNext);
+        })
+        .Then([&] {
+            EXPECT_EQ(frame.CurrentRow(), Tasks);
+            Click(frame.bNext);
+        })
+        .Then([&] { Click(frame.bNext); })
+        .Then([&] {
+            EXPECT_EQ(frame.CurrentRow(), Finish);
+            Click(frame.bCancel);
+        });
+    TMessageBoxWatcher boxes(IDOK);
+    RunWizard(frame, steps);
+
+    const std::vector<TBoxSeen> seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].Text.find(L"安装文件夹“" + typed + L"”"), std::wstring::npos) << ToAnsi(seen[0].Text);
+    EXPECT_NE(GetFileAttributesW((typed + L"\\tool.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
