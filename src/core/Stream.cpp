@@ -74,3 +74,47 @@ void TByteViewStream::Truncate(std::uint64_t)
 {
     throw EFileError(Name() + ": the stream is read-only");
 }
+
+TSubStream::TSubStream(TStream &base, std::uint64_t offset, std::uint64_t size, std::string name)
+    : Base(base), Offset(offset), Length(size), StreamName(std::move(name))
+{
+    if (offset > base.Size() || size > base.Size() - offset)
+        throw EFormatError(StreamName + ": the range at offset " + std::to_string(offset) + " (" +
+                           std::to_string(size) + " bytes) lies outside " + base.Name() + " (" +
+                           std::to_string(base.Size()) + " bytes)");
+}
+
+TSubStream::TSubStream(std::unique_ptr<TStream> base, std::uint64_t offset, std::uint64_t size, std::string name)
+    : TSubStream(*base, offset, size, std::move(name))
+{
+    Owned = std::move(base);
+}
+
+std::size_t TSubStream::Read(void *buffer, std::size_t count)
+{
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, Length - Pos));
+    if (!n)
+        return 0;
+    Base.Seek(Offset + Pos);
+    std::size_t got = Base.Read(buffer, n);
+    Pos += got;
+    return got;
+}
+
+void TSubStream::Write(const void *, std::size_t)
+{
+    throw EFileError(StreamName + ": the stream is read-only");
+}
+
+void TSubStream::Seek(std::uint64_t position)
+{
+    if (position > Length)
+        throw EFormatError(StreamName + ": position " + std::to_string(position) + " lies past the end (" +
+                           std::to_string(Length) + " bytes)");
+    Pos = position;
+}
+
+void TSubStream::Truncate(std::uint64_t)
+{
+    throw EFileError(StreamName + ": the stream is read-only");
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,28 @@ private:
     const std::uint8_t *Data;
     std::size_t Length;
     std::size_t Pos = 0;
+    std::string StreamName;
+};
+
+// A read-only window [offset, offset + size) of another stream, seen as a stream of its own: a
+// package inside a resource, or appended to a signed executable in front of its signature.
+class TSubStream : public TStream {
+public:
+    TSubStream(TStream &base, std::uint64_t offset, std::uint64_t size, std::string name);
+    // The window owns the stream it looks into.
+    TSubStream(std::unique_ptr<TStream> base, std::uint64_t offset, std::uint64_t size, std::string name);
+
+    std::size_t Read(void *buffer, std::size_t count) override;
+    void Write(const void *buffer, std::size_t count) override;
+    void Seek(std::uint64_t position) override;
+    std::uint64_t Position() const override { return Pos; }
+    std::uint64_t Size() const override { return Length; }
+    void Truncate(std::uint64_t size) override;
+    std::string Name() const override { return StreamName; }
+
+private:
+    std::unique_ptr<TStream> Owned;
+    TStream &Base;
+    std::uint64_t Offset, Length, Pos = 0;
     std::string StreamName;
 };

@@ -41,8 +41,8 @@ void TCustomInstallWizard::LoadPackage(const TLoadCallback &chooseLanguage, cons
 
 void TCustomInstallWizard::ReadTrailer(TStream &package)
 {
-    // An executable whose image ends where the file ends carries nothing appended: it is a
-    // setup without a package, not a package with a damaged trailer.
+    // An executable whose image ends where the file or its signature begins carries nothing
+    // appended: it is a setup without a package, not a package with a damaged trailer.
     if (FindPackageCarrier() == pcAppended) {
         std::uint64_t imageEnd = PeImageEnd(package);
         if (imageEnd && imageEnd >= package.Size()) {

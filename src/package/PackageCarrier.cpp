@@ -1,6 +1,7 @@
 #include "package/PackageCarrier.h"
 
 #include "core/BufferedStream.h"
+#include "package/PeImage.h"
 #include "package/Volumes.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -39,7 +40,12 @@ std::unique_ptr<TStream> OpenPackageStream()
     case pcAppended:
         break;
     }
-    return OpenPackageFile(SetupExePath);
+    // A signed setup's package ends where its signature begins.
+    std::unique_ptr<TStream> file = OpenPackageFile(SetupExePath);
+    const std::uint64_t end = AppendedPackageEnd(*file);
+    if (end == file->Size())
+        return file;
+    return std::make_unique<TSubStream>(std::move(file), 0, end, SetupExePath);
 }
 
 std::unique_ptr<TStream> OpenVolume(std::uint32_t volume)

@@ -1,7 +1,8 @@
 // Any bytes taken as a package, the way mkpackage inspect and the setup read one: an executable
-// is searched for its MEDIA resource first, then the trailer, the blob, the description and the
-// block table are read, and every block is decoded. Each step either succeeds or raises one of
-// our errors; decoded output is capped so that a compression bomb ends as an error too.
+// is searched for its MEDIA resource first, else its package ends in front of a signature; then
+// the trailer, the blob, the description and the block table are read, and every block is
+// decoded. Each step either succeeds or raises one of our errors; decoded output is capped so
+// that a compression bomb ends as an error too.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "description/CompileInfo.h"
 #include "package/BlockDecoder.h"
 #include "package/BootstrapBlob.h"
+#include "package/PeImage.h"
 
 namespace {
 
@@ -64,15 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     TByteViewStream file(data, size, "input");
     try {
-        std::unique_ptr<TSubStream> resource;
+        std::unique_ptr<TSubStream> window;
         if (IsPeImage(file)) {
             try {
                 if (auto place = FindMediaResource(file))
-                    resource = std::make_unique<TSubStream>(file, place->FileOffset, place->Size, "MEDIA");
+                    window = std::make_unique<TSubStream>(file, place->FileOffset, place->Size, "MEDIA");
             } catch (const EFormatError &) {
             }
+            // Otherwise the appended package, in front of a signature.
+            if (!window)
+                window = std::make_unique<TSubStream>(file, 0, AppendedPackageEnd(file), "appended");
         }
-        ReadPackage(resource ? static_cast<TStream &>(*resource) : file);
+        ReadPackage(window ? static_cast<TStream &>(*window) : file);
     } catch (const EError &) {
     }
     return 0;

@@ -1,9 +1,11 @@
 // Writes small packages into the folder given on the command line, as the starting corpus of
-// fuzz_package: bare streams in the three compression modes and one inside an executable's
-// MEDIA resource, so that the fuzzer mutates real trailers, blobs and chunks.
+// fuzz_package: bare streams in the three compression modes, one inside an executable's MEDIA
+// resource and one appended to a signed executable, so that the fuzzer mutates real trailers,
+// blobs and chunks.
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "PackageWriter.h"
@@ -58,6 +60,14 @@ int main(int argc, char **argv)
             options.Output = folder + "/raw-mode" + std::to_string(mode);
             WritePackage(info, sources, {}, options);
         }
+        // Appended to an executable that was signed afterwards.
+        options.Carrier = ckAppended;
+        options.Output = folder + "/appended-signed";
+        WritePackage(info, sources, {}, options);
+        std::ifstream appended(options.Output, std::ios::binary);
+        std::vector<std::uint8_t> signedExe((std::istreambuf_iterator<char>(appended)), {});
+        AddCertificateTable(signedExe);
+        WriteFile(options.Output, signedExe);
         options.Carrier = ckResource;
         options.CompressionMode = 1;
         options.Output = folder + "/resource-mode1";

@@ -134,10 +134,13 @@ TEST(PackageCarriers, AnExecutableWithoutResourceIsReadAsAppended)
     f.AddFile("a.txt", SampleBytes(100));
     f.Build(ckAppended, cmZlib);
     EXPECT_EQ(TOpenedPackage(f.Opened(ckAppended)).Carrier(), ckAppended);
-    TOpenedPackage bare(f.SetupExe); // the fixture alone carries nothing
-    EXPECT_EQ(bare.Carrier(), ckAppended);
-    TPackageContents contents;
-    EXPECT_THROW(ReadPackageContents(bare.Stream(), contents), EFormatError);
+    try {
+        TOpenedPackage bare(f.SetupExe); // the fixture alone carries nothing
+        FAIL() << "a package was found";
+    } catch (const EFormatError &e) {
+        EXPECT_NE(std::string(e.what()).find("no package (nothing is appended to the executable)"), std::string::npos)
+            << e.what();
+    }
 }
 
 } // namespace

@@ -79,7 +79,10 @@ TEST_P(PackageRoundTrip, EveryFileComesBackAsWritten)
     const std::uint64_t firstBlock = p.Carrier == ckAppended ? FileSize(f.SetupExe) + AppendedGapSize : 0;
     EXPECT_EQ(contents.Blocks[0].Position, firstBlock);
     const BlockRecord &last = contents.Blocks.back();
-    EXPECT_EQ(t[tsBlobPosition], p.Carrier == ckSideFile ? 0u : last.Position + last.Length);
+    if (p.Carrier == ckAppended) // zeros in front of the blob align the file's end to 8 bytes
+        EXPECT_LT(t[tsBlobPosition] - (last.Position + last.Length), 8u);
+    else
+        EXPECT_EQ(t[tsBlobPosition], p.Carrier == ckSideFile ? 0u : last.Position + last.Length);
     EXPECT_EQ(std::uint64_t(t[tsBlobPosition]) + t[tsBlobSize] + PackageTrailerSize, package.Stream().Size());
 
     // The trailer as the setup reads it, and zero where it reads nothing.

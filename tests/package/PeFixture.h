@@ -103,3 +103,22 @@ inline std::vector<std::uint8_t> MakePeFixture(const TPeFixtureOptions &o = {})
     pe.insert(pe.end(), o.Overlay.begin(), o.Overlay.end());
     return pe;
 }
+
+// Signs by hand, as the signing tools lay it out: zeros up to a multiple of 8, a WIN_CERTIFICATE
+// (length, revision 2.0, type PKCS#7, content, zeros to a multiple of 8), and the security
+// directory entry pointing at it.
+inline void AddCertificateTable(std::vector<std::uint8_t> &file)
+{
+    file.resize((file.size() + 7) / 8 * 8, 0);
+    const std::size_t offset = file.size(), length = 8 + 77;
+    PutLE(file, offset, length, 4);
+    PutLE(file, offset + 4, 0x0200, 2);
+    PutLE(file, offset + 6, 2, 2);
+    file.resize(offset + length, 0x30);
+    file.resize((file.size() + 7) / 8 * 8, 0);
+    const std::size_t optional = (file[60] | file[61] << 8) + 24;
+    const bool pe32Plus = file[optional] == 0x0B && file[optional + 1] == 0x02;
+    const std::size_t entry = optional + (pe32Plus ? 112 : 96) + 8 * 4;
+    PutLE(file, entry, offset, 4);
+    PutLE(file, entry + 4, file.size() - offset, 4);
+}

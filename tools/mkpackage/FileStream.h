@@ -39,26 +39,6 @@ private:
     std::uint64_t Length = 0;
 };
 
-// A read-only window [offset, offset + size) of another stream, seen as a stream of its own:
-// a package inside a resource of an executable.
-class TSubStream : public TStream {
-public:
-    TSubStream(TStream &base, std::uint64_t offset, std::uint64_t size, std::string name);
-
-    std::size_t Read(void *buffer, std::size_t count) override;
-    void Write(const void *buffer, std::size_t count) override;
-    void Seek(std::uint64_t position) override;
-    std::uint64_t Position() const override { return Pos; }
-    std::uint64_t Size() const override { return Length; }
-    void Truncate(std::uint64_t size) override;
-    std::string Name() const override { return StreamName; }
-
-private:
-    TStream &Base;
-    std::uint64_t Offset, Length, Pos = 0;
-    std::string StreamName;
-};
-
 // Copies count bytes from source's position to target's, through a fixed buffer.
 void CopyStream(TStream &source, TStream &target, std::uint64_t count);
 

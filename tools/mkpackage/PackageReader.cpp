@@ -15,6 +15,7 @@
 #include "core/Errors.h"
 #include "package/BlockDecoder.h"
 #include "package/BootstrapBlob.h"
+#include "package/PeImage.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -82,11 +83,20 @@ TOpenedPackage::TOpenedPackage(const std::string &path)
     }
     if (media) {
         Kind = ckResource;
-        Resource = std::make_unique<TSubStream>(*File, media->FileOffset, media->Size, path + " (resource MEDIA)");
-        PackageStream = Resource.get();
+        Window = std::make_unique<TSubStream>(*File, media->FileOffset, media->Size, path + " (resource MEDIA)");
+        PackageStream = Window.get();
         return;
     }
     Kind = ckAppended;
+    // A signed setup's package ends where its signature begins.
+    const std::uint64_t end = AppendedPackageEnd(*File);
+    if (end <= PeImageEnd(*File))
+        throw EFormatError(path + ": no package (nothing is appended to the executable" +
+                           (end < File->Size() ? " in front of its signature)" : ")"));
+    if (end < File->Size()) {
+        Window = std::make_unique<TSubStream>(*File, 0, end, path);
+        PackageStream = Window.get();
+    }
 }
 
 TStream &TOpenedPackage::Volume(std::uint32_t volume)

@@ -28,7 +28,7 @@ public:
 private:
     TCarrierKind Kind = ckRaw;
     std::unique_ptr<TFileStream> File;
-    std::unique_ptr<TSubStream> Resource;
+    std::unique_ptr<TSubStream> Window; // the resource, or what lies in front of a signature
     TStream *PackageStream = nullptr;
     std::string Folder; // of the side file
     std::uint32_t OpenVolumeNumber = 0;

@@ -15,6 +15,7 @@
 #include "core/BinaryWriter.h"
 #include "core/Errors.h"
 #include "description/DescriptionWriter.h"
+#include "package/PeImage.h"
 
 namespace {
 
@@ -251,8 +252,17 @@ std::vector<std::uint8_t> BuildBlob(const std::vector<BlockRecord> &blocks, cons
     return blob;
 }
 
-void WriteBlobAndTrailer(TStream &stream, const std::vector<std::uint8_t> &packedBlob, PackageTrailer &trailer)
+// With `alignEnd`, zeros in front of the blob make the stream's length a multiple of 8, so
+// that a signing tool, which aligns the certificate table it appends, has no padding to add
+// between the trailer and the table.
+void WriteBlobAndTrailer(TStream &stream, const std::vector<std::uint8_t> &packedBlob, PackageTrailer &trailer,
+                         bool alignEnd = false)
 {
+    if (alignEnd) {
+        static const std::uint8_t zeros[SignatureAlignment] = {};
+        const std::uint64_t end = stream.Position() + packedBlob.size() + PackageTrailerSize;
+        stream.Write(zeros, (SignatureAlignment - end % SignatureAlignment) % SignatureAlignment);
+    }
     if (stream.Position() + packedBlob.size() > MaxPosition)
         throw EError("the bootstrap blob would lie past 4 GiB; use the side-file carrier with volumes");
     trailer.Slots[tsBlobPosition] = static_cast<std::uint32_t>(stream.Position());
@@ -260,6 +270,27 @@ void WriteBlobAndTrailer(TStream &stream, const std::vector<std::uint8_t> &packe
     stream.Write(packedBlob.data(), packedBlob.size());
     std::vector<std::uint8_t> bytes = trailer.Encode();
     stream.Write(bytes.data(), bytes.size());
+}
+
+// A signed setup.exe is copied without its signature, which would no longer match: an appended
+// package must follow the image, not the certificate table.
+void CopySetupProgram(const std::string &path, TStream &out)
+{
+    TFileStream exe(path, TFileStream::fmRead);
+    const TCertificateTable table = PeCertificateTable(exe);
+    if (!table.Size || table.Offset > exe.Size()) {
+        exe.Seek(0);
+        CopyStream(exe, out, exe.Size());
+        return;
+    }
+    std::fprintf(stderr, "mkpackage: warning: %s: its signature is dropped; sign the finished setup instead\n",
+                 path.c_str());
+    exe.Seek(0);
+    CopyStream(exe, out, table.Offset);
+    const std::uint8_t none[8] = {};
+    out.Seek(table.EntryOffset);
+    out.Write(none, sizeof none);
+    out.Seek(out.Size());
 }
 
 void CopyFile(const std::string &from, const std::string &to)
@@ -343,15 +374,14 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
         TFileStream out(options.Output, TFileStream::fmCreate);
         result.Written.push_back(options.Output);
         if (options.Carrier == ckAppended) {
-            TFileStream exe(options.SetupExe, TFileStream::fmRead);
-            CopyStream(exe, out, exe.Size());
+            CopySetupProgram(options.SetupExe, out);
             const std::uint8_t gap[AppendedGapSize] = {};
             out.Write(gap, sizeof gap);
         }
         TStreamTarget target(out);
         result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, target);
         auto blob = Deflate(BuildBlob(result.Blocks, description, items, options.CompressionMode, result.Trailer));
-        WriteBlobAndTrailer(out, blob, result.Trailer);
+        WriteBlobAndTrailer(out, blob, result.Trailer, options.Carrier == ckAppended);
         out.Close();
         break;
     }

@@ -30,6 +30,8 @@ inline std::uint64_t DefaultChunkSizeFor(std::uint8_t compressionMode)
     return compressionMode == cmQuZip ? DefaultQuZipChunkSize : DefaultChunkSize;
 }
 constexpr std::size_t AppendedGapSize = 16; // unused bytes between setup.exe and the first block
+// Signing tools start the certificate table at a multiple of this many bytes.
+constexpr std::size_t SignatureAlignment = 8;
 
 struct TPackageOptions {
     TCarrierKind Carrier = ckAppended;
