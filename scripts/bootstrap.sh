@@ -23,6 +23,7 @@ PACKAGES=(
   wine wine64 xvfb xdotool imagemagick fonts-wqy-zenhei fonts-wine
   nasm locales googletest libgtest-dev dpkg-dev
   nlohmann-json3-dev liblzma-dev libdeflate-dev
+  osslsigncode openssl libssl-dev
   nsis
 )
 

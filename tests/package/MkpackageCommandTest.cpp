@@ -4,30 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "MkpackageRun.h"
 #include "PeFixture.h"
-#include "TempFolder.h"
 
 namespace {
-
-struct TRun {
-    int ExitCode;
-    std::string Output, Errors;
-};
-
-TRun RunMkpackage(const TTempFolder &folder, const std::string &arguments)
-{
-    const std::string out = folder / "stdout", err = folder / "stderr";
-    int status = std::system((std::string(MKPACKAGE) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
-    auto text = [](const std::string &path) {
-        auto bytes = ReadBytes(path);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
-}
 
 TEST(MkpackageCommand, BuildThenInspectAndExtract)
 {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "PackageWriter.h"
 #include "PeResources.h"
 #include "Project.h"
+#include "SignatureReader.h"
+#include "Signing.h"
 #include "core/Errors.h"
 
 namespace {
@@ -34,9 +37,16 @@ const char Usage[] =
     "      --quzip PATH  --codec PATH  --player PATH  --uninstaller PATH\n"
     "                               the items of the bootstrap blob (default: beside setup.exe;\n"
     "                               the codec library is empty unless given)\n"
+    "      --sign CERT              sign setup.exe, the uninstaller and the libraries: CERT is a PEM\n"
+    "                               certificate (chain) or a PKCS#12 file (.pfx, .p12)\n"
+    "      --sign-key PATH          the PEM private key, unless CERT holds it\n"
+    "      --sign-password-file PATH  --sign-password-env NAME\n"
+    "                               where the password of the key or PKCS#12 file is\n"
+    "      --sign-description TEXT  --sign-url URL  --sign-timestamp URL (RFC 3161 server)\n"
     "  mkpackage inspect PACKAGE [--extract DIR]\n"
     "      PACKAGE is a setup.exe, a _Setup.dat or a bare package stream; prints one JSON object\n"
-    "      and with --extract writes each file entry's bytes to DIR/<id>\n"
+    "      (with the signer of a signed setup.exe) and with --extract writes each file entry's\n"
+    "      bytes to DIR/<id>\n"
     "SIZE is a number of bytes or a number with K, M or G.\n";
 
 struct TUsageError : EError {
@@ -114,6 +124,31 @@ public:
 private:
     std::map<std::string, std::string> Options;
 };
+
+// The signing parameters: the project's, each overridden by its option.
+TSigningOptions SigningOptions(const TArguments &args, TSigningOptions signing)
+{
+    const std::pair<const char *, std::string *> options[] = {
+        {"sign", &signing.Certificate},
+        {"sign-key", &signing.Key},
+        {"sign-password-file", &signing.PasswordFile},
+        {"sign-password-env", &signing.PasswordVariable},
+        {"sign-description", &signing.Description},
+        {"sign-url", &signing.Url},
+        {"sign-timestamp", &signing.TimestampUrl}};
+    for (const auto &[name, field] : options)
+        if (const std::string *value = args.Get(name))
+            *field = *value;
+    if (!signing.Enabled() && (!signing.Key.empty() || !signing.PasswordFile.empty() ||
+                               !signing.PasswordVariable.empty()))
+        throw TUsageError("a signing key or password without a certificate (--sign CERT)");
+    for (char c : signing.Description)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            Warn("the signature stores its description as ASCII: Windows shows other characters wrongly");
+            break;
+        }
+    return signing;
+}
 
 std::uint64_t SizeOption(const std::string &name, const std::string &value)
 {
@@ -216,12 +251,25 @@ int Build(const TArguments &args)
     items.Player = item("player", b.Player, "player.dll", false, "player library");
     items.Uninstaller = item("uninstaller", b.Uninstaller, "uninstall.exe", false, "uninstaller");
 
+    const TSigningOptions signing = SigningOptions(args, b.Signing);
+    std::optional<TSigner> signer;
+    if (signing.Enabled()) {
+        if (options.Carrier == ckRaw)
+            throw TUsageError("a raw package stream holds no program to sign");
+        signer.emplace(signing);
+    }
+
     const std::string out = project.Folder + "/out";
     static const char *defaultNames[] = {"/setup.exe", "", "/setup.exe", "/package.bin"};
     options.Output = pick("output", b.Output).value_or(out + defaultNames[options.Carrier]);
     MakeFolders(options.Carrier == ckSideFile ? options.Output : FolderOf(options.Output));
 
+    if (signer)
+        for (const std::string &w : SignBlobItems(*signer, items, options.Output + ".signing.tmp"))
+            Warn(w);
     TPackageResult result = WritePackage(project.Info, project.Sources, items, options);
+    if (signer)
+        signer->SignFile(result.Written.front()); // the setup program, whatever the carrier
     std::printf("%s package, compression mode %u, %zu files, %zu blocks, product code %s\n",
                 CarrierName(options.Carrier), options.CompressionMode, project.Info.Files.size(), result.Blocks.size(),
                 project.Info.DescriptionHeader.ProductCode().c_str());
@@ -240,6 +288,7 @@ int Inspect(const TArguments &args)
     TOpenedPackage package(args.Positional[0]);
     TPackageContents contents;
     ReadPackageContents(package.Stream(), contents);
+    contents.ProgramSignature = package.ProgramSignature();
     if (const std::string *folder = args.Get("extract"))
         ExtractFiles(package, contents, *folder);
     std::printf("%s\n", DescribePackage(package.Carrier(), contents).c_str());
@@ -255,7 +304,9 @@ int main(int argc, char **argv)
         if (command == "build")
             return Build(TArguments(argc, argv, 2,
                                     {"output", "carrier", "compression", "chunk-size", "volume-size", "xz-preset",
-                                     "setup-exe", "dist", "quzip", "codec", "player", "uninstaller"}));
+                                     "setup-exe", "dist", "quzip", "codec", "player", "uninstaller", "sign",
+                                     "sign-key", "sign-password-file", "sign-password-env", "sign-description",
+                                     "sign-url", "sign-timestamp"}));
         if (command == "inspect")
             return Inspect(TArguments(argc, argv, 2, {"extract"}));
         if (command == "help" || command == "--help" || command == "-h") {

@@ -39,6 +39,12 @@ std::string NameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The signer's subject; null when unsigned or not readable.
+Json SignerJson(const TSignature &signature)
+{
+    return signature.Subject.empty() ? Json() : Json(signature.Subject);
+}
+
 } // namespace
 
 std::string FindNameIgnoringCase(const std::string &folder, const std::string &name)
@@ -68,6 +74,7 @@ TOpenedPackage::TOpenedPackage(const std::string &path)
     }
     if (!IsPeImage(*File))
         return; // a bare package stream
+    Signature = ReadSignature(*File);
     const std::string sideName = FindNameIgnoringCase(Folder, "_Setup.dat");
     if (FileExists(Folder + "/" + sideName)) {
         Kind = ckSideFile;
@@ -124,8 +131,13 @@ void ReadPackageContents(TStream &stream, TPackageContents &contents)
     contents.Info.LoadDescription(description.data(), description.size());
     contents.Blocks = blob.BlockTable();
     const TBlobItem items[] = {biQuZip, biCodec, biPlayer, biUninstaller};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         contents.ItemSizes[i] = BlobItemPlace(contents.Trailer, items[i]).Size;
+        std::string_view item = blob.Item(items[i]);
+        TByteViewStream image(item.data(), item.size(), "blob item");
+        if (IsPeImage(image))
+            contents.ItemSignatures[i] = ReadSignature(image);
+    }
 }
 
 std::string DescribePackage(TCarrierKind carrier, const TPackageContents &contents)
@@ -136,10 +148,25 @@ std::string DescribePackage(TCarrierKind carrier, const TPackageContents &conten
     report["carrier"] = CarrierName(carrier);
     report["trailer"] = contents.Trailer.Slots;
     report["compression_mode"] = contents.Trailer.CompressionMode();
-    report["items"] = {{"quzip", contents.ItemSizes[0]},
-                       {"codec", contents.ItemSizes[1]},
-                       {"player", contents.ItemSizes[2]},
-                       {"uninstaller", contents.ItemSizes[3]}};
+    static const char *const itemNames[] = {"quzip", "codec", "player", "uninstaller"};
+    Json items = Json::object(), itemSigners = Json::object();
+    for (int i = 0; i < 4; ++i) {
+        items[itemNames[i]] = contents.ItemSizes[i];
+        if (contents.ItemSignatures[i])
+            itemSigners[itemNames[i]] = SignerJson(*contents.ItemSignatures[i]);
+    }
+    report["items"] = items;
+    report["item_signers"] = itemSigners;
+    if (contents.ProgramSignature) {
+        const TSignature &sig = *contents.ProgramSignature;
+        Json signature = {{"signed", sig.Signed}};
+        if (sig.Signed) {
+            signature["subject"] = SignerJson(sig);
+            signature["issuer"] = sig.Issuer.empty() ? Json() : Json(sig.Issuer);
+            signature["certificate_table"] = {{"offset", sig.Offset}, {"size", sig.Size}};
+        }
+        report["signature"] = signature;
+    }
     Json blocks = Json::array();
     for (const BlockRecord &b : contents.Blocks)
         blocks.push_back({{"file_id", b.FileId},

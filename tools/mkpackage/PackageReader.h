@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FileStream.h"
 #include "PackageWriter.h"
+#include "SignatureReader.h"
 #include "description/CompileInfo.h"
 #include "package/BlockTable.h"
 #include "package/PackageTrailer.h"
@@ -24,6 +26,8 @@ public:
     // The stream that holds the blocks of a volume: its volume file beside a side file (opened
     // on first use), otherwise the package stream.
     TStream &Volume(std::uint32_t volume);
+    // The signature of the setup program named, when it is an executable.
+    std::optional<TSignature> ProgramSignature() const { return Signature; }
 
 private:
     TCarrierKind Kind = ckRaw;
@@ -33,6 +37,7 @@ private:
     std::string Folder; // of the side file
     std::uint32_t OpenVolumeNumber = 0;
     std::unique_ptr<TFileStream> OpenVolume;
+    std::optional<TSignature> Signature;
 };
 
 struct TPackageContents {
@@ -40,6 +45,9 @@ struct TPackageContents {
     std::vector<BlockRecord> Blocks;
     TCompileInfo Info;
     std::uint64_t ItemSizes[4] = {}; // QuZip, codec, player, uninstaller
+    // Of the items that are executables: whether and by whom each is signed.
+    std::optional<TSignature> ItemSignatures[4];
+    std::optional<TSignature> ProgramSignature; // of the setup program, when one was named
 };
 
 // Trailer, blob, description and block table; raises EError naming what is wrong.

@@ -251,7 +251,7 @@ private:
             Fail("build", "must be an object");
         Known(build, "build",
               {"carrier", "output", "setup_exe", "dist", "compression", "chunk_size", "volume_size", "xz_preset",
-               "quzip", "codec", "player", "uninstaller"});
+               "quzip", "codec", "player", "uninstaller", "sign"});
         TProjectBuild &b = P.Build;
         auto path = [&](const char *name, std::optional<std::string> &out) {
             if (build.contains(name))
@@ -276,6 +276,37 @@ private:
             b.VolumeSize = ByteSize(build["volume_size"], "build.volume_size");
         if (build.contains("xz_preset"))
             b.XzPreset = static_cast<std::uint32_t>(Integer(build["xz_preset"], "build.xz_preset", 0, 9));
+        if (build.contains("sign"))
+            ReadSigning(build["sign"]);
+    }
+
+    // Where the signing certificate and its password are, never the password itself.
+    void ReadSigning(const Json &sign)
+    {
+        if (!sign.is_object())
+            Fail("build.sign", "must be an object");
+        for (const char *secret : {"password", "pass"})
+            if (sign.contains(secret))
+                Fail(std::string("build.sign.") + secret,
+                     "a password does not belong in the project file: name its file (password_file) or its "
+                     "environment variable (password_env)");
+        Known(sign, "build.sign",
+              {"certificate", "key", "password_file", "password_env", "description", "url", "timestamp_url"});
+        TSigningOptions &s = P.Build.Signing;
+        auto text = [&](const char *name, std::string &out, bool isPath) {
+            if (!sign.contains(name))
+                return;
+            out = Utf8(sign[name], std::string("build.sign.") + name);
+            if (isPath)
+                out = HostPath(out);
+        };
+        text("certificate", s.Certificate, true);
+        text("key", s.Key, true);
+        text("password_file", s.PasswordFile, true);
+        text("password_env", s.PasswordVariable, false);
+        text("description", s.Description, false);
+        text("url", s.Url, false);
+        text("timestamp_url", s.TimestampUrl, false);
     }
 
     // --- files ---

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Signing.h"
 #include "description/CompileInfo.h"
 
 // Build options a project may carry; the command line overrides each of them. Paths are
@@ -16,6 +17,7 @@ struct TProjectBuild {
     std::optional<std::uint8_t> CompressionMode;
     std::optional<std::uint64_t> ChunkSize, VolumeSize;
     std::optional<std::uint32_t> XzPreset;
+    TSigningOptions Signing; // paths made absolute; no secrets
 };
 
 struct TProject {
