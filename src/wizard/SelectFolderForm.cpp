@@ -31,5 +31,8 @@ void TfrmSelectFolder::SelectionChanged()
 {
     if (!ShellTreeView1.HasSelection())
         return;
-    Edit1.SetText(FolderKind == tfkStart ? ShellTreeView1.SelectedDisplayName() : ShellTreeView1.SelectedPath());
+    if (FolderKind == tfkStart)
+        Edit1.SetText(ShellTreeView1.SelectedDisplayName());
+    else
+        Edit1.SetWideText(ShellTreeView1.SelectedPath());
 }

@@ -20,6 +20,9 @@ public:
 
     AnsiString Value() const { return Edit1.Text(); }
     void SetValue(const AnsiString &value) { Edit1.SetText(value); }
+    // The box's text as typed or picked, also where code page 936 cannot say it.
+    std::wstring WideValue() const { return Edit1.WideText(); }
+    void SetWideValue(const std::wstring &value) { Edit1.SetWideText(value); }
     // The tree's root folder; the desktop until set.
     const AnsiString &Root() const { return ShellTreeView1.Root(); }
     void SetRoot(const AnsiString &root) { ShellTreeView1.SetRoot(root); }

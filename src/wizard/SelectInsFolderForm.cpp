@@ -102,10 +102,11 @@ bool TfrmSelectInsFolder::AllowNext()
 void TfrmSelectInsFolder::BrowseClicked()
 {
     auto browser = std::make_unique<TfrmSelectFolder>(Engine);
-    browser->SetValue(Edit1.Text());
+    // Wide both ways: a folder picked outside code page 936 is judged by the page, as a typed one.
+    browser->SetWideValue(Edit1.WideText());
     browser->SetKind(tfkFolder);
     if (browser->ShowModal() == mrOk)
-        Edit1.SetText(browser->Value());
+        Edit1.SetWideText(browser->WideValue());
 }
 
 void TfrmSelectInsFolder::Search()

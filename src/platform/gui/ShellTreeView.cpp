@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/gui/GuiInternal.h"
 
@@ -209,13 +208,13 @@ AnsiString TShellTreeView::SelectedDisplayName() const
     return ToAnsi(text);
 }
 
-AnsiString TShellTreeView::SelectedPath() const
+std::wstring TShellTreeView::SelectedPath() const
 {
     TNode *node = NodeOf(reinterpret_cast<TTreeItem>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0)));
     wchar_t path[MAX_PATH] = L"";
     if (!node || !SHGetPathFromIDListW(node->Items, path))
         return {};
-    return AnsiPathOf(path).value_or(ToAnsi(path));
+    return path;
 }
 
 void TShellTreeView::SelectUnderPointer()

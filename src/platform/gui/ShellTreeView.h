@@ -27,9 +27,10 @@ public:
     bool HasSelection() const;
     // The selected node's name as the shell shows it ("Documents", "Local Disk (C:)").
     AnsiString SelectedDisplayName() const;
-    // The selected node's file-system path; empty for a node that is no file-system folder
+    // The selected node's file-system path as the system spells it (it may hold characters that
+    // code page 936 cannot say: PathForms.h); empty for a node that is no file-system folder
     // (the desktop's "Computer", for one) and when nothing is selected.
-    AnsiString SelectedPath() const;
+    std::wstring SelectedPath() const;
 
     std::function<void()> OnChange; // another node was selected
 

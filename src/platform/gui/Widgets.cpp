@@ -330,7 +330,9 @@ AnsiString TEdit::Text() const { return ToAnsi(WindowTextOf(Handle())); }
 
 std::wstring TEdit::WideText() const { return WindowTextOf(Handle()); }
 
-void TEdit::SetText(const AnsiString &text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
+void TEdit::SetText(const AnsiString &text) { SetWideText(ToWide(text)); }
+
+void TEdit::SetWideText(const std::wstring &text) { SetWindowTextW(Handle(), text.c_str()); }
 
 void TEdit::SetReadOnly(bool readOnly)
 {

@@ -64,6 +64,7 @@ public:
     // The text as typed, also where code page 936 cannot say it (a path, for PathForms.h).
     std::wstring WideText() const;
     void SetText(const AnsiString &text); // raises OnChange, as typing does
+    void SetWideText(const std::wstring &text);
     bool ReadOnly() const { return IsReadOnly; }
     void SetReadOnly(bool readOnly);
 
