@@ -46,7 +46,10 @@ bool WaitForVolume(const AnsiString &volumePath)
 // as the per-file actions would set them later, sparing two more opens of each file. Only plain
 // files qualify: a read-only one keeps its extraction time, a hidden one could not be replaced
 // by a later entry, a registry script gets neither; and only a target no other entry shares,
-// whose last word belongs to the per-file actions.
+// whose last word belongs to the per-file actions. Nor may a program started by the per-file
+// actions (a registered server, a service, an opened file) run before the entry's time is set
+// there: it may rewrite the file, which then still gets the package's time. So the entries from
+// the first that starts a program on are left to the per-file actions.
 std::vector<bool> FilesToSettle(const std::vector<TCOMPILE_FILE_DATA> &files)
 {
     std::unordered_map<AnsiString, int> targets;
@@ -56,6 +59,8 @@ std::vector<bool> FilesToSettle(const std::vector<TCOMPILE_FILE_DATA> &files)
     std::vector<bool> settle(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCOMPILE_FILE_DATA &entry = files[i];
+        if (entry.Type == ftFile && (entry.Flags & (ifRegisterServer | ifInstallService | ifOpenAfterInstall)))
+            break;
         settle[i] = entry.Type == ftFile && !(entry.Flags & (ifReadOnly | ifHidden | ifImportRegFile)) &&
                     targets[AsciiUpperCase(entry.Path)] == 1;
     }
@@ -77,7 +82,7 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
         if (entry.Type == ftFile && (entry.Flags & ifInstall))
             Progress.BytesTotal += entry.Size;
         else if (entry.Type == ftFolder && !FolderExists(entry.Path))
-            UnsLib.CreateFolderChain(entry.Path);
+            UnsLib.CreateFolderChain(entry.Path); // one that cannot be made fails the files it holds
     }
     const AnsiString version = VersionText();
     const std::vector<bool> settle = FilesToSettle(CompileInfo.Files);
@@ -118,8 +123,11 @@ bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::uniq
     if (EndsWithBackslash(folder))
         folder.pop_back();
     if (!folder.empty() && folder != FileStep.KnownFolder) {
-        if (!FolderExists(folder))
-            UnsLib.CreateFolderChain(folder);
+        if (!FolderExists(folder)) {
+            const AnsiString failure = UnsLib.CreateFolderChain(folder);
+            if (!failure.empty())
+                throw EFileError("Cannot create file \"" + entry.Path + "\": " + failure);
+        }
         FileStep.KnownFolder = folder;
     }
 

@@ -33,6 +33,21 @@ AnsiString TInstallWizard::ExpandFolder(const AnsiString &folder) const
 void TInstallWizard::ResolveTargets()
 {
     ::ResolveTargets(CompileInfo, [this](const AnsiString &folder) { return ExpandFolder(folder); });
+    // Checked with the other targets: found out only at the end, it would leave an installation
+    // with no uninstall log and no Uninstall key.
+    if (CompileInfo.IsUninstallerEnabled())
+        UninstallerFolder();
+}
+
+AnsiString TInstallWizard::UninstallerFolder() const
+{
+    AnsiString folder = ExpandFolder(CompileInfo.GetUninstallerLocation());
+    if (!EndsWithBackslash(folder))
+        folder += '\\';
+    if (!IsAbsolutePath(folder))
+        throw EFileError("Cannot write the uninstaller: its folder \"" + CompileInfo.GetUninstallerLocation() +
+                         "\" names no folder on this machine (it gives \"" + folder + "\")");
+    return folder;
 }
 
 void TInstallWizard::RunInstallation()
@@ -60,20 +75,18 @@ void TInstallWizard::RunInstallation()
 void TInstallWizard::WriteUninstaller()
 {
     const AnsiString name = CompileInfo.GetUninstallerName();
-    AnsiString folder = ExpandFolder(CompileInfo.GetUninstallerLocation());
-    if (!EndsWithBackslash(folder))
-        folder += '\\';
+    const AnsiString folder = UninstallerFolder();
     const AnsiString programPath = folder + name + ".exe";
     const AnsiString logPath = folder + name + ".log";
-    if (!IsAbsolutePath(programPath))
-        throw EFileError("Cannot write the uninstaller: its folder \"" + CompileInfo.GetUninstallerLocation() +
-                         "\" names no folder on this machine (it gives \"" + programPath + "\")");
 
     AnsiString programFolder = ExtractFolderPart(programPath);
     if (EndsWithBackslash(programFolder))
         programFolder.pop_back();
-    if (!FolderExists(programFolder))
-        UnsLib.CreateFolderChain(programFolder);
+    if (!FolderExists(programFolder)) {
+        const AnsiString failure = UnsLib.CreateFolderChain(programFolder);
+        if (!failure.empty())
+            throw EFileError("Cannot create file \"" + programPath + "\": " + failure);
+    }
     {
         TFileStream program(programPath, TFileStream::fmCreate);
         program.Write(UninstallerImage.data(), UninstallerImage.size());

@@ -31,6 +31,9 @@ public:
     void ResolveTargets();
     // The uninstaller program, its shortcut, the Uninstall key and the uninstall log.
     void WriteUninstaller();
+    // Where the uninstaller goes, with a final backslash; EFileError when that is no absolute
+    // folder (an unset variable, a word that is no location).
+    AnsiString UninstallerFolder() const;
     // A description's folder (with its location words) as a folder of this machine.
     AnsiString ExpandFolder(const AnsiString &folder) const;
 
@@ -53,6 +56,8 @@ public:
     void CreateShortcuts();
     void CreateShortcut(const TCOMPILE_SHOTCUT_DATA &entry);
     void RunPostInstallActions();
+    // A helper program the run stopped waiting for, named by its command line.
+    void ReportWaitGivenUp(const AnsiString &commandLine);
 
     TUnsLib UnsLib;
     TOSVersion OSVersion; // read once, when the engine is made

@@ -1,12 +1,14 @@
 #include "engine/PostInstall.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/ActionCommands.h"
 #include "engine/DosTime.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "platform/ChildProcess.h"
+#include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/FileDelete.h"
 #include "platform/FileTimes.h"
@@ -40,7 +42,15 @@ void StartActionCommand(const TActionCommand &command)
     StartCommand(command.Program, command.CommandLine);
 }
 
-void RunActionCommand(const TActionCommand &command) { RunCommandAndWait(command.Program, command.CommandLine); }
+// False when the command was still running when the wait gave up; gaveUp has heard of it.
+bool RunActionCommand(const TActionCommand &command, const TWaitGivenUp &gaveUp)
+{
+    if (RunCommandAndWait(command.Program, command.CommandLine, HelperWaitMs) != TCommandWait::GaveUp)
+        return true;
+    if (gaveUp)
+        gaveUp(command.CommandLine);
+    return false;
+}
 
 void OpenAfterInstall(const AnsiString &path, std::uint32_t osMajorVersion)
 {
@@ -61,7 +71,8 @@ void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
         SetLastWriteTimeFromDos(entry.Path, time->Date, time->Time);
 }
 
-void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion, bool settled)
+void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion, bool settled,
+                    const TWaitGivenUp &gaveUp)
 {
     const std::uint16_t flags = entry.Flags;
     if (flags & ifRunAtLogon)
@@ -74,13 +85,15 @@ void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersio
         OpenAfterInstall(entry.Path, osMajorVersion);
     if (flags & ifImportRegFile) {
         // The script goes only once the registry editor has read it.
-        RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path));
-        DeleteFileQuietly(entry.Path);
+        if (RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path), gaveUp))
+            DeleteFileQuietly(entry.Path);
     } else if (!settled) {
         SetAttributesAndTime(entry);
     }
 }
 } // namespace
+
+std::uint32_t HelperWaitMs = 60000;
 
 std::uint32_t InstalledAttributes(std::uint16_t flags)
 {
@@ -100,16 +113,16 @@ AnsiString RegeditPath()
     return ProgramInFolder(SharedWindowsFolder(), "regedit.exe");
 }
 
-void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files)
+void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TWaitGivenUp &gaveUp)
 {
     for (const TCOMPILE_FILE_DATA &entry : files) {
         if (entry.Type == ftFile && (entry.Flags & ifInstall) && FileExists(entry.Path)) {
             SetFileAttributesOf(entry.Path, AttributeNormal);
             // Waited for: the old copy must be let go before the file step replaces it.
             if (entry.Flags & ifRegisterServer)
-                RunActionCommand(UnregisterServerCommand(GetSystemFolder(), entry.Path));
+                RunActionCommand(UnregisterServerCommand(GetSystemFolder(), entry.Path), gaveUp);
             if (entry.Flags & ifInstallService)
-                RunActionCommand(RemoveServiceCommand(entry.Path));
+                RunActionCommand(RemoveServiceCommand(entry.Path), gaveUp);
         } else if (entry.Type == ftFolder) {
             SetFileAttributesOf(entry.Path, AttributeNormal);
         }
@@ -117,12 +130,12 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files)
 }
 
 void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
-                           const std::vector<bool> &settled)
+                           const std::vector<bool> &settled, const TWaitGivenUp &gaveUp)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCOMPILE_FILE_DATA &entry = files[i];
         if (entry.Type == ftFile)
-            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i]);
+            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i], gaveUp);
         else if (entry.Type == ftFolder)
             SetFileAttributesOf(entry.Path, InstalledAttributes(entry.Flags));
     }
@@ -141,9 +154,21 @@ void StoreHomePage(const AnsiString &address)
     }
 }
 
-void TInstallWizard::PrepareExistingFiles() { ::PrepareExistingFiles(CompileInfo.Files); }
+void TInstallWizard::ReportWaitGivenUp(const AnsiString &commandLine)
+{
+    // “<command line>”在 <n> 秒内没有结束，安装不再等待它，继续进行。
+    ShowInfo("\xA1\xB0" + commandLine + "\xA1\xB1\xD4\xDA " + std::to_string(HelperWaitMs / 1000) +
+             " \xC3\xEB\xC4\xDA\xC3\xBB\xD3\xD0\xBD\xE1\xCA\xF8\xA3\xAC\xB0\xB2\xD7\xB0\xB2\xBB\xD4\xD9\xB5\xC8"
+             "\xB4\xFD\xCB\xFC\xA3\xAC\xBC\xCC\xD0\xF8\xBD\xF8\xD0\xD0\xA1\xA3");
+}
+
+void TInstallWizard::PrepareExistingFiles()
+{
+    ::PrepareExistingFiles(CompileInfo.Files, [this](const AnsiString &command) { ReportWaitGivenUp(command); });
+}
 
 void TInstallWizard::RunPostInstallActions()
 {
-    ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion, FileStep.Settled);
+    ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion, FileStep.Settled,
+                            [this](const AnsiString &command) { ReportWaitGivenUp(command); });
 }

@@ -11,7 +11,7 @@ namespace {
 const char *const UninstallKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 } // namespace
 
-void TCustomUnsLib::CreateFolderChain(const AnsiString &path)
+AnsiString TCustomUnsLib::CreateFolderChain(const AnsiString &path)
 {
     TStringList pieces;
     SplitText(path, "\\", pieces);
@@ -20,19 +20,27 @@ void TCustomUnsLib::CreateFolderChain(const AnsiString &path)
     if (path.compare(0, 2, "\\\\") == 0) {
         // A network path's root is the share, which no installation creates.
         if (pieces.size() < 2)
-            return;
+            return {};
         current = "\\\\" + pieces[0] + "\\" + pieces[1];
         next = 2;
     }
+    AnsiString failure;
     for (; next < pieces.size(); ++next) {
         current += "\\" + pieces[next];
         if (FolderExists(current))
             continue;
-        ForceDirectories(current); // its parent exists by now: this makes exactly one folder
-        if (!FolderExists(current))
-            throw EFileError("Cannot create folder \"" + current + "\": a file of that name is in the way");
+        try {
+            ForceDirectories(current); // its parent exists by now: this makes exactly one folder
+            if (!FolderExists(current))
+                throw EFileError("Cannot create folder \"" + current + "\": a file of that name is in the way");
+        } catch (const EFileError &e) {
+            // Not an error of the run: the file or shortcut that needs the folder fails instead.
+            if (failure.empty())
+                failure = e.what();
+        }
         AddFileEntry(current, 0, ukFolder);
     }
+    return failure;
 }
 
 void TCustomUnsLib::AddFileEntry(const AnsiString &path, std::uint16_t flags, std::uint8_t kind)

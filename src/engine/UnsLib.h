@@ -18,9 +18,10 @@ public:
     virtual ~TCustomUnsLib() = default;
 
     // Creates every missing folder of path below its root (a drive, or \\server\share), outermost
-    // first, recording each one it created. A folder that cannot be created raises EFileError
-    // naming it and the system's reason; the folders made before it stay recorded.
-    void CreateFolderChain(const AnsiString &path);
+    // first, recording each one it tried to create, made or not. A failure stops nothing: what
+    // needs the folder reports its own error. The result says why the first folder that could
+    // not be made was not (naming it, with the system's reason), and is empty when all were.
+    AnsiString CreateFolderChain(const AnsiString &path);
 
     // Append without testing or merging: what was recorded twice is listed twice.
     void AddFileEntry(const AnsiString &path, std::uint16_t flags, std::uint8_t kind);

@@ -25,13 +25,21 @@ bool Start(const AnsiString &program, const AnsiString &commandLine, THandle &pr
     return true;
 }
 
-// Waits for the process while dispatching this thread's messages.
-void WaitPumpingMessages(HANDLE process)
+// Waits for the process while dispatching this thread's messages; false when it was still
+// running after timeoutMs.
+bool WaitPumpingMessages(HANDLE process, std::uint32_t timeoutMs)
 {
+    const DWORD started = GetTickCount();
     for (;;) {
-        DWORD result = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD waited = GetTickCount() - started; // wraps harmlessly: unsigned
+        if (waited >= timeoutMs)
+            return WaitForSingleObject(process, 0) != WAIT_TIMEOUT;
+        const DWORD result =
+            MsgWaitForMultipleObjectsEx(1, &process, timeoutMs - waited, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (result == WAIT_TIMEOUT)
+            return false;
         if (result != WAIT_OBJECT_0 + 1)
-            return; // ended, or the wait itself failed
+            return true; // ended, or the wait itself failed
         Application::ProcessMessages();
     }
 }
@@ -44,13 +52,12 @@ bool StartCommand(const AnsiString &program, const AnsiString &commandLine)
     return Start(program, commandLine, process);
 }
 
-bool RunCommandAndWait(const AnsiString &program, const AnsiString &commandLine)
+TCommandWait RunCommandAndWait(const AnsiString &program, const AnsiString &commandLine, std::uint32_t timeoutMs)
 {
     THandle process;
     if (!Start(program, commandLine, process))
-        return false;
-    WaitPumpingMessages(process.Get());
-    return true;
+        return TCommandWait::NotStarted;
+    return WaitPumpingMessages(process.Get(), timeoutMs) ? TCommandWait::Ended : TCommandWait::GaveUp;
 }
 
 AnsiString SharedWindowsFolder()

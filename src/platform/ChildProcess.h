@@ -2,6 +2,8 @@
 // Helper programs started by a command line, the way the per-file actions start regsvr32, the
 // registry editor and service programs: with a normal window, named by full path.
 
+#include <cstdint>
+
 #include "core/AnsiString.h"
 
 // Starts program (a full path: the system is given it as the program, so nothing is searched
@@ -10,10 +12,14 @@
 // program could not be started; nothing waits for it.
 bool StartCommand(const AnsiString &program, const AnsiString &commandLine);
 
+enum class TCommandWait { NotStarted, Ended, GaveUp };
+
 // As StartCommand, then waits until the program has ended, keeping this process's windows
-// responsive. There is no time limit, and an end request of the application does not cut the
-// wait short: the caller relies on the program having finished.
-bool RunCommandAndWait(const AnsiString &program, const AnsiString &commandLine);
+// responsive. A program still running after timeoutMs is left to itself (GaveUp): a helper
+// that shows a box nobody answers, or hangs, must not hold the caller for ever. An end request
+// of the application does not cut the wait short: the caller relies on the program having
+// finished.
+TCommandWait RunCommandAndWait(const AnsiString &program, const AnsiString &commandLine, std::uint32_t timeoutMs);
 
 // The machine's Windows folder, without trailing backslash: the one shared by all users, never
 // the private per-user Windows folder that a terminal server gives GetWindowsDirectory, which

@@ -8,6 +8,7 @@
 #include "engine/UninstallLog.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/DllSearch.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -130,6 +131,10 @@ int Uninstall(const TUninstallArguments &arguments)
 
 int RunUninstaller()
 {
+    // Before anything loads a library by name, in every copy: the clean-up copy runs from the
+    // user's temporary folder, elevated when the uninstaller was, and a DLL planted there must
+    // never be picked up.
+    RestrictDllSearchToSystemFolder();
     Application::Initialize();
     try {
         InitSetupPaths();

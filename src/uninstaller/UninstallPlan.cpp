@@ -138,7 +138,10 @@ void PlanRegistry(const TUninstallLog &log, TUninstallPlan &plan)
         } else if (!entry->ValueName.empty()) {
             AddValueOnce(plan.RegistryValues, {root, subKey, entry->ValueName});
         }
-        for (std::size_t depth = subKeys.size(); depth >= 2; --depth)
+        // A first-level key is shared by every program (SOFTWARE, Environment...), except under
+        // HKEY_CLASSES_ROOT, where it is a file type or a class the product brought along.
+        const std::size_t outermost = root == "HKEY_CLASSES_ROOT" ? 1 : 2;
+        for (std::size_t depth = subKeys.size(); depth >= outermost; --depth)
             AddKeyOnce(plan.RegistryKeys, {root, JoinItems(subKeys, depth)});
     }
     SortInnermostFirst(plan.RegistryKeys, [](const TRegistryKeyRef &key) { return key.SubKey; });

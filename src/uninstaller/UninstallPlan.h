@@ -45,7 +45,7 @@ struct TRegistryValueRef {
 
 struct TRegistryKeyRef {
     AnsiString RootName;
-    AnsiString SubKey; // never the root itself nor a key directly below it
+    AnsiString SubKey; // never the root itself, nor a key directly below it but in HKEY_CLASSES_ROOT
 };
 
 struct TUninstallPlan {

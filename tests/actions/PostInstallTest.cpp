@@ -171,6 +171,24 @@ TEST_F(PostInstall, AServiceProgramGetsItsQuotedPathAndTheRemovalIsWaitedFor)
     EXPECT_TRUE(WaitUntil([&] { return Recorded(quoted + " -Install"); }));
 }
 
+TEST_F(PostInstall, AHelperStillRunningWhenTheWaitEndsIsLeftAndNamed)
+{
+    const AnsiString service = Copy(RECORDER_EXE, "Slow Dir", "slow service.exe");
+    const std::string removal = "\"" + Utf8(service) + "\" -unInstall";
+    DirectRecorder(Record, 3000);
+    const std::uint32_t usual = HelperWaitMs;
+    HelperWaitMs = 200;
+    std::vector<AnsiString> givenUp;
+    PrepareExistingFiles({File(service, ifInstall | ifInstallService)},
+                         [&](const AnsiString &commandLine) { givenUp.push_back(commandLine); });
+    HelperWaitMs = usual;
+
+    EXPECT_FALSE(Recorded(removal)) << "the preparation went on before the program ended";
+    ASSERT_EQ(givenUp.size(), 1u);
+    EXPECT_EQ(Utf8(givenUp[0]), removal);
+    EXPECT_TRUE(WaitUntil([&] { return Recorded(removal); })); // it was started, and is let finish
+}
+
 TEST_F(PostInstall, ARegistryScriptIsImportedBeforeItIsDeleted)
 {
     DeleteTree(HKEY_CURRENT_USER, L"Software\\SetupKit Tests\\Imported");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/BinaryWriter.h"
@@ -78,6 +79,81 @@ TEST(CompileInfoParse, WorkedExampleOfOneGeneralSetting)
     EXPECT_EQ(info.DescriptionHeader.SectionSize(dsSettings), 27u);
     EXPECT_EQ(info.DescriptionHeader.SectionOffset(dsComponents), 863u);
     EXPECT_TRUE(info.IsLoadingProgressShown());
+}
+
+// One record of each list, its bytes written out by hand as the building tool lays them down,
+// so that the reader is held to the format and not only to our own writer.
+namespace {
+TBytes Counted(const std::string &text)
+{
+    TBytes bytes = {static_cast<std::uint8_t>(text.size()), 0, 0, 0};
+    for (char c : text)
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    return bytes;
+}
+
+TBytes Concat(std::initializer_list<TBytes> parts)
+{
+    TBytes all;
+    for (const TBytes &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A description whose only record is `record`, in `section`, laid out right after the header.
+std::unique_ptr<TCompileInfo> LoadOneRecord(TDescriptionSection section, const TBytes &record)
+{
+    TBytes bytes(DescriptionHeaderSize, 0);
+    PutU32(bytes, 0, 6);
+    const auto start = static_cast<std::uint32_t>(DescriptionHeaderSize);
+    const auto end = static_cast<std::uint32_t>(start + record.size());
+    for (auto s : {dsSettings, dsFiles, dsRegistryEntries, dsShortcuts, dsComponents})
+        PutU32(bytes, OffsetField(s), s <= section ? start : end);
+    PutU32(bytes, CountField(section), 1);
+    PutU32(bytes, SizeField(section), static_cast<std::uint32_t>(record.size()));
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    auto info = std::make_unique<TCompileInfo>();
+    info->LoadDescription(bytes.data(), bytes.size());
+    return info;
+}
+} // namespace
+
+TEST(CompileInfoParse, HandWrittenRecordOfEachList)
+{
+    {
+        const auto info = LoadOneRecord(
+            dsFiles, Concat({{0x07, 0x00, 0x00, 0x00}, Counted("D:\\a.txt"), Counted("F"), Counted("6.1"),
+                             {0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // size 258
+                             {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F},  // time 1.5
+                             {0x00},                                            // type: file
+                             {0x04, 0x01}}));                                   // ifInstall | ifReadOnly
+        ASSERT_EQ(info->Files.size(), 1u);
+        EXPECT_EQ(info->Files[0], (TCOMPILE_FILE_DATA{7, "D:\\a.txt", "F", "6.1", 258, 1.5, ftFile, 0x0104}));
+    }
+    {
+        const auto info = LoadOneRecord(
+            dsRegistryEntries,
+            Concat({Counted("X\\HKEY_CLASSES_ROOT\\.a"), Counted("@"), Counted("0A0B"), Counted("s"), {0x02}}));
+        ASSERT_EQ(info->RegistryEntries.size(), 1u);
+        EXPECT_EQ(info->RegistryEntries[0], (TCOMPILE_REG_DATA{"X\\HKEY_CLASSES_ROOT\\.a", "@", "0A0B", "s", rvBinary}));
+    }
+    {
+        // In the stream the kind comes last; in the record it follows the target.
+        const auto info = LoadOneRecord(
+            dsShortcuts, Concat({Counted("L"), Counted("N"), Counted("T"), Counted("A"), Counted("D"), Counted("I"),
+                                 {0x02}}));
+        ASSERT_EQ(info->Shortcuts.size(), 1u);
+        EXPECT_EQ(info->Shortcuts[0], (TCOMPILE_SHOTCUT_DATA{"L", "N", "T", skShellLinkIfTarget, "A", "D", "I"}));
+    }
+    {
+        // In the stream the phase and the size come last.
+        const auto info = LoadOneRecord(
+            dsComponents, Concat({Counted("Name"), Counted("S1"), Counted("P"), Counted("HKEY_USERS\\K"), Counted("V"),
+                                  Counted("S2"), Counted("S3"), {0x01}, {0x78, 0x56, 0x34, 0x12}}));
+        ASSERT_EQ(info->Components.size(), 1u);
+        EXPECT_EQ(info->Components[0], (TCOMPILE_COMPONENT_DATA{"Name", 0x12345678u, "S1", "P", cpAfterFiles,
+                                                               "HKEY_USERS\\K", "V", "S2", "S3"}));
+    }
 }
 
 TEST(CompileInfoParse, NeverLoadedAndAllCountsZeroAreBothEmpty)

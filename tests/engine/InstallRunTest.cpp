@@ -225,13 +225,44 @@ TEST_F(InstallRun, LockedTargetStopsTheRun)
     EXPECT_FALSE(FileExists(LogPath())) << "a run that stopped writes no uninstaller";
 }
 
-TEST_F(InstallRun, FileWhereAFolderMustGoStopsTheRun)
+TEST_F(InstallRun, AFolderThatCannotBeMadeStopsTheRunAtTheFirstFileInIt)
 {
     ForceDirectories(InstallDir);
     WriteFile(InstallDir + DataFolder, "a file, not a folder");
-    ExpectErrorNaming([&] { Engine->RunInstallation(); }, InstallDir + DataFolder);
-    EXPECT_TRUE(FileExists(InstallDir + "\\readme.txt"));
+    const AnsiString file = InstallDir + DataFolder + DeepFolder + "\\data.bin";
+    try {
+        Engine->RunInstallation();
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const EFileError &e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find("\"" + file + "\""), message.find('"')) << "the file reports it: " << message;
+        EXPECT_NE(message.find("\"" + InstallDir + DataFolder + "\""), std::string::npos) << "naming the folder: " << message;
+    }
+    EXPECT_TRUE(FileExists(InstallDir + "\\readme.txt")) << "the files before it are written";
     EXPECT_FALSE(FileExists(UninstallerPath()));
+}
+
+TEST_F(InstallRun, AFolderEntryThatCannotBeMadeIsRecordedAndTheRunGoesOn)
+{
+    ForceDirectories(InstallDir);
+    WriteFile(InstallDir + EmptyFolder, "a file, not a folder");
+    Engine->RunInstallation();
+    EXPECT_EQ(ReadFile(InstallDir + DataFolder + DeepFolder + "\\data.bin"), Payload("install/payload/data.bin"));
+    const std::string bytes = ReadFile(LogPath());
+    const TUninstallLog log = DecodeUninstallLog(bytes.data(), bytes.size());
+    const bool recorded = std::any_of(log.Files.begin(), log.Files.end(), [&](const TUNS_FILE_DATA &f) {
+        return f.Path == InstallDir + EmptyFolder && f.Kind == ukFolder;
+    });
+    EXPECT_TRUE(recorded) << "a folder that could not be made is still recorded";
+    EXPECT_EQ(ReadFile(InstallDir + EmptyFolder), "a file, not a folder");
+}
+
+TEST_F(InstallRun, AnUninstallerFolderThatNamesNoFolderStopsTheRunBeforeAnythingIsInstalled)
+{
+    Engine->CompileInfo.WriteSetting(SettingNames::SectionCompile, SettingNames::KeyUninstallerLocation,
+                                     "No Such Place\\Uninstall");
+    ExpectErrorNaming([&] { Engine->RunInstallation(); }, "No Such Place\\Uninstall");
+    EXPECT_FALSE(FolderExists(InstallDir)) << "nothing installed";
 }
 
 TEST_F(InstallRun, CorruptChunkStopsTheRunAfterTheGoodFiles)

@@ -32,18 +32,16 @@ TEST(UnsLibFolders, RecordsOnlyWhatItCreatedOutermostFirst)
     EXPECT_EQ(record.RecordedFiles[2].Flags, 0);
 }
 
-TEST(UnsLibFolders, FolderThatCannotBeMadeRaisesNamingIt)
+TEST(UnsLibFolders, FoldersThatCannotBeMadeAreRecordedAndTheFirstFailureIsSaid)
 {
     const AnsiString base = ToAnsi(MakeScratchFolder(L"chain"));
     WriteFile(base + "\\file", "x");
     TUnsLib record;
-    try {
-        record.CreateFolderChain(base + "\\file\\below");
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError &e) {
-        EXPECT_NE(std::string(e.what()).find(base + "\\file"), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(record.RecordedFiles.empty());
+    const AnsiString failure = record.CreateFolderChain(base + "\\file\\below");
+    EXPECT_EQ(failure.find("\"" + base + "\\file\""), failure.find('"')) << "naming the first: " << failure;
+    EXPECT_EQ(Folders(record), (std::vector<std::pair<AnsiString, int>>{
+                                   {base + "\\file", ukFolder}, {base + "\\file\\below", ukFolder}}));
+    EXPECT_EQ(record.CreateFolderChain(base + "\\made"), "");
 }
 
 const std::wstring UninstallParent = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";

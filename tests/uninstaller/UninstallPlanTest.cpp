@@ -123,7 +123,7 @@ TEST(UninstallPlan, RemovablePaths)
         EXPECT_EQ(IsRemovablePath(c.Path), c.Removable) << c.Path;
 }
 
-TEST(UninstallPlan, RegistryValuesLatestFirstAndKeysInnermostFirstBelowTheFirstLevel)
+TEST(UninstallPlan, RegistryValuesLatestFirstAndKeysInnermostFirst)
 {
     const TUninstallPlan plan =
         Plan({}, {{"Demo\\HKEY_CURRENT_USER\\Software\\Vendor\\Product", "Path"},
@@ -148,7 +148,8 @@ TEST(UninstallPlan, RegistryValuesLatestFirstAndKeysInnermostFirstBelowTheFirstL
         EXPECT_EQ(plan.RegistryValues[i].ValueName, expected[i][2]) << i;
     }
 
-    // HKEY_CLASSES_ROOT\.demo and the SOFTWARE keys are first-level keys: they stay.
+    // The SOFTWARE keys are first-level keys, shared: they stay. A first-level key of
+    // HKEY_CLASSES_ROOT is the product's file type or class, and goes last when empty.
     std::vector<AnsiString> keys;
     for (const TRegistryKeyRef &key : plan.RegistryKeys)
         keys.push_back(key.RootName + "\\" + key.SubKey);
@@ -156,7 +157,8 @@ TEST(UninstallPlan, RegistryValuesLatestFirstAndKeysInnermostFirstBelowTheFirstL
                                              "HKEY_CURRENT_USER\\Software\\Vendor\\Product",
                                              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Product",
                                              "HKEY_CURRENT_USER\\Software\\Vendor",
-                                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor"}));
+                                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor",
+                                             "HKEY_CLASSES_ROOT\\.demo"}));
 }
 
 TEST(UninstallPlan, RegistryPathsAsTheInstallationReadThem)

@@ -17,6 +17,7 @@
 #include "engine/UninstallLog.h"
 #include "platform/Text.h"
 #include "support/ProgramRunner.h"
+#include "uninstaller/UninstallArguments.h"
 #include "uninstaller/UninstallOutcome.h"
 #include "uninstaller/UninstallTexts.h"
 
@@ -297,6 +298,10 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
     SetText(HKEY_LOCAL_MACHINE, machineKey + L"\\Product", L"", W(ProductName));
     Registry.push_back({"Demo\\HKEY_LOCAL_MACHINE\\" + A(machineKey) + "\\Product", "@"});
     SetText(HKEY_LOCAL_MACHINE, machineKey, L"Other view", L"not ours", KEY_WOW64_64KEY);
+    // A file type the product brought: its first-level key of HKEY_CLASSES_ROOT goes with it.
+    const std::wstring fileType = L".sktest" + n;
+    SetText(HKEY_CLASSES_ROOT, fileType + L"\\OpenWithProgids", L"SetupKit.Test", L"");
+    Registry.push_back({"Demo\\HKEY_CLASSES_ROOT\\" + A(fileType) + "\\OpenWithProgids", "SetupKit.Test"});
     SetText(HKEY_LOCAL_MACHINE, RunKey, L"app" + n + L".exe", L"\"" + program + L"\"");
     SetText(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini", L"C:\\elsewhere\\config.ini");
     WriteUninstallKey(L"\"" + Program + L"\"");
@@ -315,6 +320,7 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, machineKey));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, machineKey, L"Other view", KEY_WOW64_64KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, fileType)) << "left empty, the file type's key goes";
     EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, RunKey, L"app" + n + L".exe"));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini")) << "it starts another file";
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode));
@@ -326,6 +332,21 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
 
     DeleteValue(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini");
     DeleteTree(HKEY_LOCAL_MACHINE, machineKey, KEY_WOW64_64KEY);
+}
+
+// The copy that removes the uninstaller runs from the user's temporary folder, with the
+// uninstaller's rights: a DLL planted there must not be loaded into it by name.
+TEST_F(UninstallRun, TheCopyInTheTemporaryFolderLoadsNoDllPlantedBesideIt)
+{
+    const std::wstring copy = Temp + L"\\5E1C0D2B-7A44-4F0E-9C1B-3D2A6B8E9F01.exe";
+    ASSERT_TRUE(CopyFileW(HostPathToWindows(DLL_PROBE_EXE).c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(HostPathToWindows(TEST_SERVER_DLL).c_str(), (Temp + L"\\setupkit_planted.dll").c_str(), FALSE));
+    TRunOptions options;
+    options.TempFolder = Temp;
+    // Waits for a process that does not exist, then removes the uninstaller and its folder.
+    const TRunResult result = RunProgram(copy, W(CleanupArguments(4294967293u, A(Program), {A(App)})), options);
+    EXPECT_EQ(result.ExitCode, 0u) << "99: the planted DLL was loaded";
+    EXPECT_FALSE(Exists(Program)) << "the copy did its work";
 }
 
 TEST_F(UninstallRun, AUserFileKeepsItsFolderAndTheUserIsTold)
