@@ -24,7 +24,7 @@ PACKAGES=(
   nasm locales googletest libgtest-dev dpkg-dev
   nlohmann-json3-dev liblzma-dev libdeflate-dev
   osslsigncode openssl libssl-dev
-  nsis
+  nsis time
 )
 
 install_packages() {

@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
 # Installation benchmark: our silent install (a package without wizard pages, `setup.exe -1`)
-# against an NSIS 3 installer of the same payload (`/S`), in one warm wine64 prefix, and the
-# sizes of our QuZip package against NSIS's solid LZMA one.
+# against an NSIS 3 installer of the same payload (`/S`, and `/S /NCRC`), in one warm wine64
+# prefix; the time mkpackage takes to build the packages against makensis; and the sizes of our
+# QuZip package against NSIS's solid LZMA one.
 #
-#   bench/install/run.sh [--scratch DIR] [--runs N] [--seed N] [--cases "A B"]
+#   bench/install/run.sh [--scratch DIR] [--runs N] [--seed N] [--cases "A B"] [--reuse-packages]
 #
 #   A  2,000 files of 1-64 KiB in 20 folders, half text-like, half random (~65 MiB)
 #   B  4 files of 100 MiB, two text-like, two random
 #
 # Each install is timed as a whole process (wall clock around the Wine launch), the best of N
 # runs, ours and NSIS's alternating; the installed tree is deleted and the disk synced between
-# runs, outside the timing. The payloads come from a fixed seed (a small C++ generator built
-# here with the host's c++); payloads and packages stay in the scratch folder and are built
-# again only when an input changed. It needs about 2.5 GB there.
+# runs, outside the timing. Every package is built again in each run, timed (with its peak
+# memory) by /usr/bin/time; ours once with one thread and once with one per processor, the two
+# checked byte for byte. The payloads come from a fixed seed (a small C++ generator built here
+# with the host's c++) and stay in the scratch folder; with --reuse-packages so do the packages
+# when no input changed (the build table then shows the times of the run that built them). It
+# needs about 3 GB there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-scratch=/tmp/bench-install runs=3 seed=20240605 cases="A B"
+scratch=/tmp/bench-install runs=3 seed=20240605 cases="A B" reuse=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scratch) scratch=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --cases) cases=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --reuse-packages) reuse=1; shift ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -34,6 +39,7 @@ log() { printf '[bench-install] %s\n' "$*" >&2; }
 
 # --- prerequisites --------------------------------------------------------------------------
 command -v makensis >/dev/null || { echo "makensis is missing: run scripts/bootstrap.sh" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing: run scripts/bootstrap.sh" >&2; exit 1; }
 # The release build of mkpackage, as publishers run it (quick when it is up to date).
 cmake --preset host-release >/dev/null && cmake --build --preset host-release -j2 >/dev/null
 if [ ! -f dist/win64/setup.exe ] || [ ! -f dist/win64/quzip.dll ]; then
@@ -97,17 +103,18 @@ write_project() {
     "$here/project.json.in" >"$dir/project.json"
 }
 
-# build_package CASE NAME KEY COMMAND...: runs COMMAND to make $scratch/CASE/NAME.exe unless
-# it was made from KEY already.
+# build_package CASE NAME KEY COMMAND...: runs COMMAND to make $scratch/CASE/NAME.exe (unless
+# --reuse-packages and it was made from KEY already), timed: NAME.exe.time holds the seconds and
+# the peak memory in KiB.
 build_package() {
   local c=$1 name=$2 key=$3 out=$scratch/$1/$2.exe
   shift 3
-  up_to_date "$out.stamp" "$key" && [ -f "$out" ] && return
+  [ $reuse = 1 ] && up_to_date "$out.stamp" "$key" && [ -f "$out" ] && [ -f "$out.time" ] && return
   log "case $c: building $name"
-  rm -f "$out" "$out.stamp"
-  local t0=$EPOCHREALTIME
-  "$@" >"$scratch/$c/$name.log" 2>&1 || { cat "$scratch/$c/$name.log" >&2; exit 1; }
-  log "case $c: $name built in $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }') s"
+  rm -f "$out" "$out.stamp" "$out.time"
+  /usr/bin/time -f '%e %M' -o "$out.time" "$@" >"$scratch/$c/$name.log" 2>&1 ||
+    { cat "$scratch/$c/$name.log" >&2; exit 1; }
+  log "case $c: $name built in $(cut -d' ' -f1 "$out.time") s, peak memory $(($(cut -d' ' -f2 "$out.time") / 1024)) MiB"
   echo "$key" >"$out.stamp"
 }
 
@@ -115,12 +122,17 @@ make_packages() {
   local c=$1 dir=$scratch/$1
   local payload_key; payload_key=$(cat "$dir/payload.stamp")
   write_project "$dir"
-  local ours_key nsis_key
+  local ours_key nsis_key mode name dist
   ours_key="$payload_key $(digest "$mkpackage" "$dir/project.json")"
-  build_package "$c" ours-zlib "$ours_key $(digest "$run_dist"/*)" \
-    "$mkpackage" build "$dir/project.json" --dist "$run_dist" --compression 1 -o "$dir/ours-zlib.exe"
-  build_package "$c" ours-quzip "$ours_key $(digest "$size_dist"/*)" \
-    "$mkpackage" build "$dir/project.json" --dist "$size_dist" --compression 2 -o "$dir/ours-quzip.exe"
+  for mode in 1 2; do
+    name=$([ $mode = 1 ] && echo zlib || echo quzip) dist=$([ $mode = 1 ] && echo "$run_dist" || echo "$size_dist")
+    build_package "$c" "ours-$name-1" "$ours_key $(digest "$dist"/*)" \
+      "$mkpackage" build "$dir/project.json" --dist "$dist" --compression $mode --jobs 1 --quiet -o "$dir/ours-$name-1.exe"
+    build_package "$c" "ours-$name" "$ours_key $(digest "$dist"/*)" \
+      "$mkpackage" build "$dir/project.json" --dist "$dist" --compression $mode --quiet -o "$dir/ours-$name.exe"
+    cmp -s "$dir/ours-$name-1.exe" "$dir/ours-$name.exe" ||
+      { echo "case $c: the mode-$mode package of one thread differs from that of $(nproc)" >&2; exit 1; }
+  done
   nsis_key="$payload_key $(digest "$here/installer.nsi") $(makensis -VERSION)"
   local nsis=(makensis -V2 -DPAYLOAD="$dir/payload" -DINSTDIR='C:\bench\nsis')
   build_package "$c" nsis-zlib "$nsis_key" "${nsis[@]}" -DOUTFILE="$dir/nsis-zlib.exe" "$here/installer.nsi"
@@ -132,10 +144,13 @@ wine_dir=$scratch/wine
 drive_c=$wine_dir/prefix/drive_c
 stop_wine() { "$root/scripts/wine-env.sh" stop "$wine_dir" || true; }
 
-# run_install NAME PACKAGE: installs, prints the seconds the process took
+# run_install SIDE PACKAGE: installs, prints the seconds the process took. The sides: ours, nsis,
+# and nsis-ncrc (NSIS without the integrity check of its whole file, which our setup does not
+# make either).
 run_install() {
   local name=$1 package=$2 args=()
-  [ "$name" = ours ] && args=(-1) || args=(/S)
+  case $name in ours) args=(-1) ;; nsis) args=(/S) ;; nsis-ncrc) args=(/S /NCRC) ;; esac
+  name=${name%-ncrc}
   rm -rf "$drive_c/bench/$name"
   sync
   local t0=$EPOCHREALTIME rc=0
@@ -179,31 +194,50 @@ for c in $cases; do
   log "case $c: a first run of each, checked against the payload (not timed)"
   run_install ours "$dir/ours-zlib.exe" >/dev/null && check_install "$c" ours
   run_install nsis "$dir/nsis-zlib.exe" >/dev/null && check_install "$c" nsis
-  : >"$dir/times-ours" && : >"$dir/times-nsis"
+  sides=(ours nsis nsis-ncrc)
+  for name in "${sides[@]}"; do : >"$dir/times-$name"; done
   for i in $(seq "$runs"); do
-    # The first of each pair alternates too, so that neither always follows the other.
-    if [ $((i % 2)) = 1 ]; then order="ours nsis"; else order="nsis ours"; fi
-    for name in $order; do
-      t=$(run_install "$name" "$dir/$name-zlib.exe")
+    # The order turns from run to run, so that no side always follows the same one.
+    for k in 0 1 2; do
+      name=${sides[$(((i + k) % 3))]}
+      t=$(run_install "$name" "$dir/${name%-ncrc}-zlib.exe")
       echo "$t" >>"$dir/times-$name"
       log "case $c run $i: $name $t s"
     done
   done
   rm -rf "$drive_c/bench"
-  best[$c.ours]=$(min <"$dir/times-ours")
-  best[$c.nsis]=$(min <"$dir/times-nsis")
+  for name in "${sides[@]}"; do best[$c.$name]=$(min <"$dir/times-$name"); done
 done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+time_of() { cut -d' ' -f1 "$scratch/$1/$2.exe.time"; }
+peak_of() { awk '{ printf "%.0f", $2 / 1024 }' "$scratch/$1/$2.exe.time"; }
 
 echo
 echo "Install time under wine64 (warm prefix), best of $runs; ours: setup.exe -1, zlib (mode 1); NSIS: /S, zlib"
-printf '%-4s %-42s %9s %9s %11s\n' case payload "ours (s)" "NSIS (s)" "ours/NSIS"
+printf '%-4s %-28s %9s %9s %13s %10s %15s\n' case payload "ours (s)" "NSIS (s)" "NSIS /NCRC (s)" "ours/NSIS" "ours/NSIS /NCRC"
 for c in $cases; do
   files=$(wc -l <"$scratch/$c/files.txt")
   bytes=$(find "$scratch/$c/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-  ratio=$(awk -v a="${best[$c.ours]}" -v b="${best[$c.nsis]}" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-4s %-42s %9s %9s %11s\n' "$c" "$files files, $(mib "$bytes") MiB" "${best[$c.ours]}" "${best[$c.nsis]}" "$ratio"
+  printf '%-4s %-28s %9s %9s %13s %10s %15s\n' "$c" "$files files, $(mib "$bytes") MiB" "${best[$c.ours]}" \
+    "${best[$c.nsis]}" "${best[$c.nsis-ncrc]}" "$(ratio "${best[$c.ours]}" "${best[$c.nsis]}")" \
+    "$(ratio "${best[$c.ours]}" "${best[$c.nsis-ncrc]}")"
 done
 echo "target: ours/NSIS <= 0.80"
+echo
+echo "Package build time in seconds, $(nproc) processors: mkpackage with one thread and with $(nproc) (default), makensis"
+printf '%-4s %-24s %13s %13s %13s %10s %16s\n' case "mode (ours / makensis)" "ours 1 thread" "ours $(nproc) thr." \
+  makensis "ours/NSIS" "peak memory MiB"
+for c in $cases; do
+  for mode in "zlib zlib 1 zlib" "quzip lzma 2 QuZip / SOLID lzma"; do
+    read -r ours nsis number label <<<"$mode"
+    [ "$number" = 1 ] && label="1 zlib / zlib" || label="2 $label"
+    printf '%-4s %-24s %13s %13s %13s %10s %16s\n' "$c" "$label" "$(time_of "$c" "ours-$ours-1")" \
+      "$(time_of "$c" "ours-$ours")" "$(time_of "$c" "nsis-$nsis")" \
+      "$(ratio "$(time_of "$c" "ours-$ours")" "$(time_of "$c" "nsis-$nsis")")" "$(peak_of "$c" "ours-$ours")"
+  done
+done
+echo "target: ours/NSIS <= 0.50 in both modes; the packages of one thread and of $(nproc) are the same bytes (checked)"
 echo
 echo "Package sizes in MiB (overhead: what is not file data, i.e. the setup program and its blob)"
 printf '%-4s %18s %22s %12s %15s %13s\n' case "ours zlib (ovh)" "ours QuZip (ovh)" "NSIS zlib" "NSIS solid lzma" "QuZip/lzma"

@@ -104,4 +104,33 @@ TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
     EXPECT_EQ(usage.ExitCode, 2);
 }
 
+// Off a terminal, progress is one line per phase on the standard error; --quiet keeps it still.
+TEST(MkpackageCommand, ProgressAndThreadOptions)
+{
+    TTempFolder folder;
+    folder.Write("setup.exe", MakePeFixture());
+    const std::string build = std::string("build '") + EXAMPLES_DIR + "/silent/silent.json' --setup-exe '" +
+                              (folder / "setup.exe") + "' -o '" + (folder / "out.exe") + "'";
+    TRun loud = RunMkpackage(folder, build + " --jobs 3");
+    ASSERT_EQ(loud.ExitCode, 0) << loud.Errors;
+    EXPECT_NE(loud.Errors.find("mkpackage: compressing 2 files ("), std::string::npos) << loud.Errors;
+    EXPECT_NE(loud.Errors.find(") in 3 threads\n"), std::string::npos) << loud.Errors;
+    EXPECT_NE(loud.Errors.find("\nmkpackage: compressed "), std::string::npos) << loud.Errors;
+    EXPECT_NE(loud.Errors.find("\nmkpackage: writing the bootstrap blob\n"), std::string::npos) << loud.Errors;
+    EXPECT_EQ(loud.Errors.find('\r'), std::string::npos) << "no bar off a terminal";
+
+    TRun quiet = RunMkpackage(folder, build + " --jobs 1 --quiet");
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Errors;
+    EXPECT_EQ(quiet.Errors.find("compress"), std::string::npos) << quiet.Errors;
+    EXPECT_EQ(quiet.Output, loud.Output);
+
+    for (const char *jobs : {"0", "x", "-2", "257", "2x"}) {
+        TRun bad = RunMkpackage(folder, build + " --jobs " + jobs);
+        EXPECT_EQ(bad.ExitCode, 2) << jobs;
+        EXPECT_NE(bad.Errors.find(std::string("--jobs ") + jobs + ": a number of threads from 1 to 256"),
+                  std::string::npos)
+            << bad.Errors;
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@ struct TPackageFixture {
     std::vector<std::string> Sources;
     std::map<std::uint32_t, std::vector<std::uint8_t>> Contents; // what each id must decode to
     std::string SetupExe;
+    unsigned Jobs = 1; // threads that compress
 
     TPackageFixture()
     {
@@ -63,6 +64,7 @@ struct TPackageFixture {
         options.XzPreset = 1; // the format is the same at every preset; tests need speed
         options.SetupExe = SetupExe;
         options.Output = Output(carrier);
+        options.Jobs = Jobs;
         return WritePackage(Info, Sources, items, options);
     }
 

@@ -5,19 +5,37 @@
 #include <cstring>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "HostFiles.h"
 #include "core/Errors.h"
+
+#ifdef _WIN32
+#include <io.h>
+namespace {
+using TStat = struct _stati64;
+int StatOf(std::FILE *file, TStat &info) { return _fstati64(_fileno(file), &info); }
+int SeekTo(std::FILE *file, std::uint64_t position) { return _fseeki64(file, static_cast<__int64>(position), SEEK_SET); }
+int CutAt(std::FILE *file, std::uint64_t size) { return _chsize_s(_fileno(file), static_cast<__int64>(size)) ? -1 : 0; }
+} // namespace
+#else
+#include <unistd.h>
+namespace {
+using TStat = struct stat;
+int StatOf(std::FILE *file, TStat &info) { return fstat(fileno(file), &info); }
+int SeekTo(std::FILE *file, std::uint64_t position) { return fseeko(file, static_cast<off_t>(position), SEEK_SET); }
+int CutAt(std::FILE *file, std::uint64_t size) { return ftruncate(fileno(file), static_cast<off_t>(size)); }
+} // namespace
+#endif
 
 TFileStream::TFileStream(const std::string &path, TMode mode) : Path(path)
 {
-    File = std::fopen(path.c_str(), mode == fmRead ? "rb" : "w+b");
+    File = OpenFile(path, mode == fmRead ? "rb" : "w+b");
     if (!File)
         Fail(mode == fmRead ? "cannot be opened" : "cannot be created");
-    struct stat info {};
-    if (fstat(fileno(File), &info) != 0)
+    TStat info {};
+    if (StatOf(File, info) != 0)
         Fail("cannot be examined");
-    if (S_ISDIR(info.st_mode)) {
+    if ((info.st_mode & S_IFMT) == S_IFDIR) {
         errno = EISDIR;
         Fail("cannot be opened");
     }
@@ -59,7 +77,7 @@ void TFileStream::Seek(std::uint64_t position)
     if (position > Length)
         throw EFormatError(Path + ": position " + std::to_string(position) + " lies past the end (" +
                            std::to_string(Length) + " bytes)");
-    if (fseeko(File, static_cast<off_t>(position), SEEK_SET) != 0)
+    if (SeekTo(File, position) != 0)
         Fail("cannot be positioned");
     Pos = position;
 }
@@ -68,7 +86,7 @@ void TFileStream::Truncate(std::uint64_t size)
 {
     if (size >= Length)
         return;
-    if (std::fflush(File) != 0 || ftruncate(fileno(File), static_cast<off_t>(size)) != 0)
+    if (std::fflush(File) != 0 || CutAt(File, size) != 0)
         Fail("cannot be shortened");
     Length = size;
     if (Pos > size)

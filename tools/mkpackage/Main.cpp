@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "ConsoleProgress.h"
 #include "FileStream.h"
+#include "HostFiles.h"
 #include "PackageReader.h"
 #include "PackageWriter.h"
 #include "PeResources.h"
 #include "Project.h"
 #include "SignatureReader.h"
 #include "Signing.h"
+#include "Threads.h"
 #include "core/Errors.h"
 
 namespace {
@@ -55,54 +55,42 @@ struct TUsageError : EError {
 
 void Warn(const std::string &text) { std::fprintf(stderr, "mkpackage: warning: %s\n", text.c_str()); }
 
-bool Exists(const std::string &path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
+bool Exists(const std::string &path) { return Examine(path).Exists; }
 
-std::string FolderOf(const std::string &path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void MakeFolders(const std::string &path)
-{
-    for (std::size_t at = 1; at <= path.size(); ++at)
-        if (at == path.size() || path[at] == '/') {
-            std::string part = path.substr(0, at);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-                throw EFileError(part + ": the folder cannot be created (" + std::strerror(errno) + ")");
-        }
-}
-
-// dist/win32 of the tree this tool was built from: the tool lives in dist/host.
+// The win32 programs that ship: dist/win32 beside the tool's own dist folder (dist/host,
+// dist/win64 or dist/win32 itself), else the tool's own folder (a publisher's copy beside
+// setup.exe), else dist/win32 of the tree it was built from.
 std::string DefaultDist()
 {
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        self[length] = 0;
-        std::string beside = FolderOf(FolderOf(self)) + "/win32";
-        if (Exists(beside + "/setup.exe"))
-            return beside;
+    const std::string self = ProgramPath();
+    if (!self.empty()) {
+        for (const std::string &folder : {FolderOf(FolderOf(self)) + "/win32", FolderOf(self)})
+            if (Exists(folder + "/setup.exe"))
+                return folder;
     }
     return std::string(SETUPKIT_SOURCE_DIR) + "/dist/win32";
 }
 
-// Options given as --name value, with -o for --output.
+// Options given as --name value, with -o for --output, and switches given as --name alone.
 class TArguments {
 public:
-    TArguments(int argc, char **argv, int first, std::initializer_list<const char *> known)
+    TArguments(int argc, char **argv, int first, std::initializer_list<const char *> known,
+               std::initializer_list<const char *> switches = {})
     {
+        auto among = [](std::initializer_list<const char *> names, const std::string &name) {
+            return std::any_of(names.begin(), names.end(), [&](const char *k) { return name == k; });
+        };
         for (int i = first; i < argc; ++i) {
             std::string arg = argv[i];
             if (arg == "-o")
                 arg = "--output";
             if (arg.rfind("--", 0) == 0) {
                 std::string name = arg.substr(2);
-                if (std::none_of(known.begin(), known.end(), [&](const char *k) { return name == k; }))
+                if (among(switches, name)) {
+                    Options[name] = "";
+                    continue;
+                }
+                if (!among(known, name))
                     throw TUsageError("unknown option " + arg);
                 if (i + 1 >= argc)
                     throw TUsageError("option " + arg + " needs a value");
@@ -184,6 +172,8 @@ std::vector<std::uint8_t> BlobItem(const std::string &path, bool named, bool req
     return ReadWholeFile(path);
 }
 
+constexpr unsigned long MaxJobs = 256;
+
 int Build(const TArguments &args)
 {
     if (args.Positional.size() != 1)
@@ -219,6 +209,14 @@ int Build(const TArguments &args)
         options.XzPreset = static_cast<std::uint32_t>((*preset)[0] - '0');
     } else if (b.XzPreset) {
         options.XzPreset = *b.XzPreset;
+    }
+    options.Jobs = ProcessorCount();
+    if (const std::string *jobs = args.Get("jobs")) {
+        char *end = nullptr;
+        unsigned long n = std::strtoul(jobs->c_str(), &end, 10);
+        if (jobs->empty() || *end || !std::isdigit(static_cast<unsigned char>((*jobs)[0])) || n < 1 || n > MaxJobs)
+            throw TUsageError("--jobs " + *jobs + ": a number of threads from 1 to " + std::to_string(MaxJobs));
+        options.Jobs = static_cast<unsigned>(n);
     }
     if (options.VolumeSize && options.Carrier != ckSideFile)
         Warn("a volume size applies only to the side-file carrier");
@@ -267,17 +265,18 @@ int Build(const TArguments &args)
     if (signer)
         for (const std::string &w : SignBlobItems(*signer, items, options.Output + ".signing.tmp"))
             Warn(w);
+    TConsoleProgress progress;
+    if (!args.Get("quiet"))
+        options.Progress = &progress;
     TPackageResult result = WritePackage(project.Info, project.Sources, items, options);
+    progress.Finish();
     if (signer)
         signer->SignFile(result.Written.front()); // the setup program, whatever the carrier
     std::printf("%s package, compression mode %u, %zu files, %zu blocks, product code %s\n",
                 CarrierName(options.Carrier), options.CompressionMode, project.Info.Files.size(), result.Blocks.size(),
                 project.Info.DescriptionHeader.ProductCode().c_str());
-    for (const std::string &path : result.Written) {
-        struct stat info {};
-        stat(path.c_str(), &info);
-        std::printf("  %s (%lld bytes)\n", path.c_str(), static_cast<long long>(info.st_size));
-    }
+    for (const std::string &path : result.Written)
+        std::printf("  %s (%lld bytes)\n", path.c_str(), static_cast<long long>(Examine(path).Size));
     return 0;
 }
 
@@ -295,18 +294,18 @@ int Inspect(const TArguments &args)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
+    TUtf8Console console;
     try {
         std::string command = argc > 1 ? argv[1] : "";
         if (command == "build")
             return Build(TArguments(argc, argv, 2,
                                     {"output", "carrier", "compression", "chunk-size", "volume-size", "xz-preset",
-                                     "setup-exe", "dist", "quzip", "codec", "player", "uninstaller", "sign",
+                                     "jobs", "setup-exe", "dist", "quzip", "codec", "player", "uninstaller", "sign",
                                      "sign-key", "sign-password-file", "sign-password-env", "sign-description",
-                                     "sign-url", "sign-timestamp"}));
+                                     "sign-url", "sign-timestamp"},
+                                    {"quiet"}));
         if (command == "inspect")
             return Inspect(TArguments(argc, argv, 2, {"extract"}));
         if (command == "help" || command == "--help" || command == "-h") {
@@ -322,3 +321,22 @@ int main(int argc, char **argv)
         return 1;
     }
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The arguments as the system holds them, in UTF-16: any path, whatever the ANSI code page.
+int wmain(int argc, wchar_t **argv)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < argc; ++i)
+        texts.push_back(Utf8FromWide(argv[i]));
+    std::vector<char *> pointers;
+    for (std::string &text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return Run(argc, pointers.data());
+}
+#else
+int main(int argc, char **argv) { return Run(argc, argv); }
+#endif

@@ -25,7 +25,11 @@ double OleDateFromUnixTime(std::int64_t seconds)
 {
     std::time_t time = static_cast<std::time_t>(seconds);
     std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &time) != 0)
+#else
     if (!localtime_r(&time, &local))
+#endif
         throw EError("the file time " + std::to_string(seconds) + " cannot be shown as a local time");
     const std::int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) - OleEpochDays;
     const int secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;

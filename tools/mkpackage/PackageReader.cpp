@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <set>
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ChunkCoding.h"
 #include "CodePage936.h"
+#include "HostFiles.h"
 #include "PeResources.h"
 #include "core/AnsiString.h"
 #include "core/Errors.h"
@@ -20,24 +19,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-bool FileExists(const std::string &path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string FolderOf(const std::string &path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string &path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The signer's subject; null when unsigned or not readable.
 Json SignerJson(const TSignature &signature)
@@ -51,16 +32,10 @@ std::string FindNameIgnoringCase(const std::string &folder, const std::string &n
 {
     if (FileExists(folder + "/" + name))
         return name;
-    std::string found = name;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(dir))
-            if (SameText(entry->d_name, name)) {
-                found = entry->d_name;
-                break;
-            }
-        closedir(dir);
-    }
-    return found;
+    for (const std::string &entry : FolderNames(folder))
+        if (SameText(entry, name))
+            return entry;
+    return name;
 }
 
 TOpenedPackage::TOpenedPackage(const std::string &path)
@@ -230,8 +205,7 @@ std::string DescribePackage(TCarrierKind carrier, const TPackageContents &conten
 
 void ExtractFiles(TOpenedPackage &package, const TPackageContents &contents, const std::string &folder)
 {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-        throw EFileError(folder + ": the folder cannot be created");
+    MakeFolder(folder);
     TBlockCoding coding;
     coding.CompressionMode = contents.Trailer.CompressionMode();
     if (coding.CompressionMode == cmQuZip)

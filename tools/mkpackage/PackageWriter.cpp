@@ -5,12 +5,13 @@
 #include <map>
 #include <memory>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include "ChunkCoding.h"
+#include "ChunkPipeline.h"
+#include "ConsoleProgress.h"
 #include "FileStream.h"
+#include "HostFiles.h"
 #include "PeResources.h"
 #include "core/BinaryWriter.h"
 #include "core/Errors.h"
@@ -104,44 +105,22 @@ std::size_t LargestInputFor(const TChunkEncoder &encoder, std::uint64_t room, st
     return low;
 }
 
+// Lays the coded chunks of each file out as blocks: one block per file or, where a volume fills
+// up, one block per volume.
 class TBlockWriter {
 public:
-    TBlockWriter(const TChunkEncoder &encoder, std::size_t chunkSize, TBlockTarget &target)
-        : Encoder(encoder), Target(target), Input(chunkSize)
+    TBlockWriter(const TChunkEncoder &encoder, TBlockTarget &target, std::vector<BlockRecord> &table)
+        : Encoder(encoder), Target(target), Table(table)
     {
     }
 
-    // Writes the file's bytes as chunks, in one block or, where a volume fills up, in one block
-    // per volume. An empty file still gets one chunk.
-    void WriteFile(std::uint32_t id, const std::string &path, std::int64_t expectedSize,
-                   std::vector<BlockRecord> &table)
-    {
-        TFileStream source(path, TFileStream::fmRead);
-        Id = id;
-        std::uint64_t total = 0;
-        bool first = true;
-        for (;;) {
-            std::size_t got = source.Read(Input.data(), Input.size());
-            if (got == 0 && !first)
-                break;
-            first = false;
-            total += got;
-            WriteChunk(Input.data(), got, table);
-            if (got < Input.size())
-                break;
-        }
-        Close(table);
-        if (static_cast<std::int64_t>(total) != expectedSize)
-            throw EFileError(path + ": the file changed while it was being packed (" + std::to_string(expectedSize) +
-                             " bytes when examined, " + std::to_string(total) + " read)");
-    }
+    void BeginFile(std::uint32_t id) { Id = id; }
 
-private:
-    void WriteChunk(const std::uint8_t *data, std::size_t size, std::vector<BlockRecord> &table)
+    // payload is the coded form of the input; a chunk that does not fit is coded again in pieces.
+    void WriteChunk(const std::uint8_t *data, std::size_t size, std::vector<std::uint8_t> &payload)
     {
-        Encoder.Encode(data, size, Payload);
-        if (4 + Payload.size() <= Target.Room()) {
-            Emit();
+        if (4 + payload.size() <= Target.Room()) {
+            Emit(payload);
             return;
         }
         if (!Target.CanMoveOn())
@@ -150,18 +129,26 @@ private:
         // Fill the volume with a piece that surely fits, and go on in the next one.
         std::size_t piece = LargestInputFor(Encoder, Target.Room(), size);
         if (piece > 0 && piece < size) {
-            Encoder.Encode(data, piece, Payload);
-            Emit();
-            Encoder.Encode(data + piece, size - piece, Payload);
+            Encoder.Encode(data, piece, payload);
+            Emit(payload);
+            Encoder.Encode(data + piece, size - piece, payload);
         }
-        Close(table);
+        EndFile();
         Target.NextVolume();
-        if (4 + Payload.size() > Target.Room())
-            throw EError("a chunk of " + std::to_string(Payload.size()) + " bytes does not fit in an empty volume");
-        Emit();
+        if (4 + payload.size() > Target.Room())
+            throw EError("a chunk of " + std::to_string(payload.size()) + " bytes does not fit in an empty volume");
+        Emit(payload);
     }
 
-    void Emit()
+    void EndFile()
+    {
+        if (Open)
+            Table.push_back(Current);
+        Open = false;
+    }
+
+private:
+    void Emit(const std::vector<std::uint8_t> &payload)
     {
         if (!Open) {
             Current = BlockRecord{Id, Target.Volume(), 0, static_cast<std::uint32_t>(Target.Position()), 0};
@@ -169,33 +156,56 @@ private:
         }
         std::uint8_t length[4];
         for (int i = 0; i < 4; ++i)
-            length[i] = static_cast<std::uint8_t>(Payload.size() >> (8 * i));
+            length[i] = static_cast<std::uint8_t>(payload.size() >> (8 * i));
         Target.Write(length, 4);
-        Target.Write(Payload.data(), Payload.size());
-        Current.Length += static_cast<std::uint32_t>(4 + Payload.size());
-    }
-
-    void Close(std::vector<BlockRecord> &table)
-    {
-        if (Open)
-            table.push_back(Current);
-        Open = false;
+        Target.Write(payload.data(), payload.size());
+        Current.Length += static_cast<std::uint32_t>(4 + payload.size());
     }
 
     const TChunkEncoder &Encoder;
     TBlockTarget &Target;
-    std::vector<std::uint8_t> Input, Payload;
+    std::vector<BlockRecord> &Table;
     BlockRecord Current;
     bool Open = false;
     std::uint32_t Id = 0;
 };
 
-std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector<std::string> &sources,
-                                     const TChunkEncoder &encoder, std::size_t chunkSize, TBlockTarget &target)
+// Reads a file into chunks of the pipeline, as many as its examined size needs (an empty file
+// still gets one), and makes sure the file still has that size.
+void ReadChunks(TChunkPipeline &pipeline, std::size_t file, const std::string &path, std::uint64_t size,
+                std::size_t chunkSize)
 {
-    std::vector<BlockRecord> table;
-    TBlockWriter writer(encoder, chunkSize, target);
+    TFileStream source(path, TFileStream::fmRead);
+    auto changed = [&](const std::string &found) {
+        return EFileError(path + ": the file changed while it was being packed (" + std::to_string(size) +
+                          " bytes when examined, " + found + ")");
+    };
+    std::uint64_t offset = 0;
+    do {
+        TChunk &chunk = pipeline.Claim();
+        chunk.File = file;
+        chunk.First = offset == 0;
+        chunk.Size = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size - offset));
+        std::size_t got = source.Read(chunk.Input.data(), chunk.Size);
+        if (got < chunk.Size)
+            throw changed(std::to_string(offset + got) + " read");
+        offset += got;
+        chunk.Last = offset == size;
+        pipeline.Submit();
+    } while (offset < size);
+    std::uint8_t more;
+    if (source.Read(&more, 1))
+        throw changed("more read");
+}
+
+std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector<std::string> &sources,
+                                     const TChunkEncoder &encoder, std::size_t chunkSize,
+                                     const TPackageOptions &options, TBlockTarget &target)
+{
+    // Each content id once, with the source that gives it.
+    std::vector<std::size_t> files;
     std::map<std::uint32_t, std::string> done; // id -> source
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < info.Files.size(); ++i) {
         const TCOMPILE_FILE_DATA &file = info.Files[i];
         if (i >= sources.size() || sources[i].empty())
@@ -206,9 +216,43 @@ std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector
                              " is already taken by the content of " + previous->second);
             continue;
         }
+        if (file.Size < 0)
+            throw EError(sources[i] + ": files " + std::to_string(i) + " has content but a size of " +
+                         std::to_string(file.Size));
         done.emplace(file.Id, sources[i]);
-        writer.WriteFile(file.Id, sources[i], file.Size, table);
+        files.push_back(i);
+        total += static_cast<std::uint64_t>(file.Size);
     }
+
+    TBuildProgress quiet;
+    TBuildProgress &progress = options.Progress ? *options.Progress : quiet;
+    const unsigned jobs = std::max(1u, options.Jobs);
+    progress.Phase("compressing " + std::to_string(files.size()) + " files (" + MiBText(total) + ") in " +
+                   (jobs == 1 ? std::string("one thread") : std::to_string(jobs) + " threads"));
+    std::vector<BlockRecord> table;
+    TBlockWriter writer(encoder, target, table);
+    std::uint64_t packed = 0;
+    TChunkPipeline pipeline(encoder, jobs, chunkSize, [&](TChunk &chunk) {
+        const std::string &source = sources[chunk.File];
+        if (chunk.Error) {
+            try {
+                std::rethrow_exception(chunk.Error);
+            } catch (const std::exception &e) {
+                throw EError(source + ": " + e.what());
+            }
+        }
+        if (chunk.First)
+            writer.BeginFile(info.Files[chunk.File].Id);
+        writer.WriteChunk(chunk.Input.data(), chunk.Size, chunk.Payload);
+        if (chunk.Last)
+            writer.EndFile();
+        packed += chunk.Size;
+        progress.Compressing(packed, total);
+    });
+    progress.Compressing(0, total);
+    for (std::size_t i : files)
+        ReadChunks(pipeline, i, sources[i], static_cast<std::uint64_t>(info.Files[i].Size), chunkSize);
+    pipeline.Finish();
     return table;
 }
 
@@ -250,6 +294,14 @@ std::vector<std::uint8_t> BuildBlob(const std::vector<BlockRecord> &blocks, cons
     place(items.Player, tsPlayerPosition, tsPlayerSize);
     place(items.Uninstaller, tsUninstallerPosition, tsUninstallerSize);
     return blob;
+}
+
+std::vector<std::uint8_t> PackBlob(const std::vector<BlockRecord> &blocks, const std::vector<std::uint8_t> &description,
+                                   const TBlobItems &items, const TPackageOptions &options, PackageTrailer &trailer)
+{
+    if (options.Progress)
+        options.Progress->Phase("writing the bootstrap blob");
+    return Deflate(BuildBlob(blocks, description, items, options.CompressionMode, trailer));
 }
 
 // With `alignEnd`, zeros in front of the blob make the stream's length a multiple of 8, so
@@ -299,18 +351,6 @@ void CopyFile(const std::string &from, const std::string &to)
     TFileStream target(to, TFileStream::fmCreate);
     CopyStream(source, target, source.Size());
     target.Close();
-}
-
-void MakeFolder(const std::string &path)
-{
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-        throw EFileError(path + ": the folder cannot be created");
-}
-
-std::string FileNameOf(const std::string &path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The input per chunk: the requested size, made small enough that a chunk's worst case fits in
@@ -379,8 +419,8 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
             out.Write(gap, sizeof gap);
         }
         TStreamTarget target(out);
-        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, target);
-        auto blob = Deflate(BuildBlob(result.Blocks, description, items, options.CompressionMode, result.Trailer));
+        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
+        auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
         WriteBlobAndTrailer(out, blob, result.Trailer, options.Carrier == ckAppended);
         out.Close();
         break;
@@ -392,8 +432,8 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
         try {
             TFileStream stream(scratch, TFileStream::fmCreate);
             TStreamTarget target(stream);
-            result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, target);
-            auto blob = Deflate(BuildBlob(result.Blocks, description, items, options.CompressionMode, result.Trailer));
+            result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
+            auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
             WriteBlobAndTrailer(stream, blob, result.Trailer);
             stream.Close();
             TFileStream data(scratch, TFileStream::fmRead);
@@ -405,24 +445,24 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
             for (const std::string &w : warnings)
                 std::fprintf(stderr, "mkpackage: warning: %s\n", w.c_str());
         } catch (...) {
-            unlink(scratch.c_str());
+            RemoveFileQuietly(scratch);
             throw;
         }
-        unlink(scratch.c_str());
+        RemoveFileQuietly(scratch);
         result.Written.push_back(options.Output);
         break;
     }
     case ckSideFile: {
         MakeFolder(options.Output);
         MakeFolder(options.Output + "/Data");
-        const std::string exeCopy = options.Output + "/" + FileNameOf(options.SetupExe);
+        const std::string exeCopy = options.Output + "/" + NameOf(options.SetupExe);
         CopyFile(options.SetupExe, exeCopy);
         result.Written.push_back(exeCopy);
         // Volume 1 always exists: the setup opens it when an installation starts.
         TVolumeTarget target(options.Output, options.VolumeSize, result.Written);
-        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, target);
+        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
         target.Close();
-        auto blob = Deflate(BuildBlob(result.Blocks, description, items, options.CompressionMode, result.Trailer));
+        auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
         const std::string sideFile = options.Output + "/_Setup.dat";
         TFileStream out(sideFile, TFileStream::fmCreate);
         WriteBlobAndTrailer(out, blob, result.Trailer);

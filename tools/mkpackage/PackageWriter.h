@@ -33,12 +33,24 @@ constexpr std::size_t AppendedGapSize = 16; // unused bytes between setup.exe an
 // Signing tools start the certificate table at a multiple of this many bytes.
 constexpr std::size_t SignatureAlignment = 8;
 
+// What a build reports as it goes. The writer calls these from its own thread only.
+class TBuildProgress {
+public:
+    virtual ~TBuildProgress() = default;
+    // A step begins: compressing, writing the blob...
+    virtual void Phase(const std::string &) {}
+    // Input bytes of the files compressed and written so far, of the total.
+    virtual void Compressing(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+};
+
 struct TPackageOptions {
     TCarrierKind Carrier = ckAppended;
     std::uint8_t CompressionMode = cmZlib;
     std::uint64_t ChunkSize = DefaultChunkSize; // input bytes per chunk
     std::uint64_t VolumeSize = 0;               // side file: the most bytes in one volume; 0 for no limit
     std::uint32_t XzPreset = 6;
+    unsigned Jobs = 1; // threads that compress chunks; the package is the same for any number
+    TBuildProgress *Progress = nullptr;
     std::string SetupExe; // every carrier but raw starts from it
     std::string Output;   // the file written, or for the side file the folder
 };

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
 #include "CodePage936.h"
+#include "FileStream.h"
+#include "HostFiles.h"
 #include "OleDate.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
@@ -83,27 +83,6 @@ std::string ToHostPath(std::string path)
     return path;
 }
 
-bool IsAbsolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
-
-struct TFileFacts {
-    bool Exists = false;
-    bool IsFile = false;
-    std::int64_t Size = 0;
-    std::int64_t Time = 0;
-};
-
-TFileFacts Examine(const std::string &path)
-{
-    struct stat info {};
-    TFileFacts facts;
-    if (stat(path.c_str(), &info) != 0)
-        return facts;
-    facts.Exists = true;
-    facts.IsFile = S_ISREG(info.st_mode);
-    facts.Size = info.st_size;
-    facts.Time = info.st_mtime;
-    return facts;
-}
 
 class TProjectReader {
 public:
@@ -211,7 +190,7 @@ private:
     std::string HostPath(const std::string &path) const
     {
         std::string host = ToHostPath(path);
-        return IsAbsolute(host) || P.Folder.empty() ? host : P.Folder + "/" + host;
+        return IsAbsolutePath(host) || P.Folder.empty() ? host : P.Folder + "/" + host;
     }
 
     // --- header and build options ---
@@ -809,14 +788,9 @@ void ParseProject(const std::string &json, const std::string &folder, TProject &
 
 void LoadProject(const std::string &path, TProject &project)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EFileError(path + ": the project file cannot be opened");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+    const std::vector<std::uint8_t> text = ReadWholeFile(path);
     try {
-        ParseProject(text.str(), folder.empty() ? "/" : folder, project);
+        ParseProject(std::string(text.begin(), text.end()), FolderOf(path), project);
     } catch (const EFormatError &e) {
         throw EFormatError(path + ": " + e.what());
     }

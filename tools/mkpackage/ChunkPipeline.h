@@ -1,0 +1,61 @@
+#pragma once
+// Chunks coded on worker threads and handed back in the order they came in. Every chunk is an
+// independent stream, so the package is byte for byte what one thread writes; memory stays
+// bounded by the fixed number of chunks in flight (two per thread).
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ChunkCoding.h"
+#include "Threads.h"
+
+struct TChunk {
+    std::vector<std::uint8_t> Input; // Size bytes of it are the chunk
+    std::size_t Size = 0;
+    std::vector<std::uint8_t> Payload; // the coded form
+    std::exception_ptr Error;          // what coding raised, if it failed
+    // The writer's own: which file the chunk belongs to, and where in it.
+    std::size_t File = 0;
+    bool First = false, Last = false;
+};
+
+class TChunkPipeline {
+public:
+    using TSink = std::function<void(TChunk &)>;
+
+    // jobs 1 codes each chunk on the calling thread as it is submitted.
+    TChunkPipeline(const TChunkEncoder &encoder, unsigned jobs, std::size_t chunkSize, TSink sink);
+    ~TChunkPipeline();
+    TChunkPipeline(const TChunkPipeline &) = delete;
+    TChunkPipeline &operator=(const TChunkPipeline &) = delete;
+
+    // The chunk to fill next. Chunks that came in earlier may be handed to the sink first, to
+    // free its place.
+    TChunk &Claim();
+    // Codes the claimed chunk.
+    void Submit();
+    // Hands every chunk still in flight to the sink.
+    void Finish();
+
+private:
+    struct TSlot {
+        TChunk Chunk;
+        TSemaphore Done;
+    };
+    void Work();
+    void DeliverOldest();
+
+    const TChunkEncoder &Encoder;
+    const std::size_t ChunkSize;
+    TSink Sink;
+    std::vector<std::unique_ptr<TSlot>> Slots;
+    std::uint64_t Submitted = 0, Delivered = 0;
+    std::atomic<std::uint64_t> Taken{0};
+    std::atomic<bool> Stopping{false};
+    TSemaphore Queued;
+    std::vector<std::unique_ptr<TThread>> Workers;
+};
