@@ -23,7 +23,7 @@ for variant in "appended 1 setup.exe" "side-file 2 ."; do
     -o "$linux/$name" --quiet >/dev/null
   windows build "$(on_z "$project/demo.json")" --dist "$(on_z "$dist")" --carrier "$carrier" --compression "$mode" \
     -o "$(on_z "$ours/$name")" --jobs 3 >"$work/build-$carrier.log" 2>&1 || { cat "$work/build-$carrier.log" >&2; fail "mkpackage.exe build"; }
-  grep -q "compressing 6 files" "$work/build-$carrier.log" || fail "no progress lines: $(cat "$work/build-$carrier.log")"
+  grep -q "compressing 9 files" "$work/build-$carrier.log" || fail "no progress lines: $(cat "$work/build-$carrier.log")"
   diff -r "$linux" "$ours" >/dev/null || fail "$carrier, mode $mode: mkpackage.exe wrote other bytes than the Linux build"
   "$host" inspect "$linux/setup.exe" >"$work/inspect-linux.json"
   windows inspect "$(on_z "$ours/setup.exe")" | tr -d '\r' >"$work/inspect-windows.json"

@@ -16,15 +16,18 @@ double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::d
 
 std::string RateText(std::uint64_t bytes, double seconds)
 {
-    return MiBText(seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(bytes) / seconds) : 0) + "/s";
+    return SizeText(seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(bytes) / seconds) : 0) + "/s";
 }
 
 } // namespace
 
-std::string MiBText(std::uint64_t bytes)
+std::string SizeText(std::uint64_t bytes)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    if (bytes < (1u << 20))
+        std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / (1 << 10));
+    else
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
     return text;
 }
 
@@ -63,7 +66,7 @@ void TConsoleProgress::EndCompressing()
         BarShown = false;
     }
     double seconds = Seconds(TClock::now() - Started);
-    std::fprintf(stderr, "mkpackage: compressed %s in %.1f s (%s)\n", MiBText(Done).c_str(), seconds,
+    std::fprintf(stderr, "mkpackage: compressed %s in %.1f s (%s)\n", SizeText(Done).c_str(), seconds,
                  RateText(Done, seconds).c_str());
 }
 
@@ -78,7 +81,7 @@ void TConsoleProgress::DrawBar(bool force)
     int filled = Total ? static_cast<int>(Width * static_cast<double>(Done) / static_cast<double>(Total)) : Width;
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(Width, '.');
-    std::fprintf(stderr, "\r[%s] %s of %s, %s   ", bar.c_str(), MiBText(Done).c_str(), MiBText(Total).c_str(),
+    std::fprintf(stderr, "\r[%s] %s of %s, %s   ", bar.c_str(), SizeText(Done).c_str(), SizeText(Total).c_str(),
                  RateText(Done, Seconds(now - Started)).c_str());
     std::fflush(stderr);
 }

@@ -29,5 +29,5 @@ private:
     TClock::time_point Started, LastDrawn;
 };
 
-// "12.3 MiB"
-std::string MiBText(std::uint64_t bytes);
+// "12.3 MiB", or "850.0 KiB" below one MiB
+std::string SizeText(std::uint64_t bytes);
