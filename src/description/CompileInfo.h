@@ -14,6 +14,7 @@
 #include "description/CompileRecords.h"
 #include "description/DescriptionHeader.h"
 #include "description/SearchParameters.h"
+#include "description/SettingsCatalogue.h"
 
 class TCompileInfo : public TBaseObject {
 public:
@@ -39,6 +40,10 @@ public:
     // Value of the first setting whose section and key match (ASCII letters in either case);
     // empty when there is none. The empty section addresses the general settings.
     AnsiString ReadSetting(std::string_view section, std::string_view key) const;
+    // The same for a setting of the catalogue; IsSettingOn reads a yes flag or a switch, as the
+    // catalogue says the setting is written.
+    AnsiString ReadSetting(const TSettingSpec &setting) const;
+    bool IsSettingOn(const TSettingSpec &setting) const;
     // Changes the value of the first matching setting; adds nothing when none matches.
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value);
     // Empties pages, then appends the section of every page-list entry in record order.

@@ -6,6 +6,7 @@
 
 #include "description/CompileInfo.h"
 #include "description/SettingNames.h"
+#include "description/SettingsCatalogue.h"
 #include "description/SettingValues.h"
 
 using namespace SettingNames;
@@ -49,6 +50,17 @@ AnsiString TCompileInfo::ReadSetting(std::string_view section, std::string_view 
     return found == Settings.end() ? AnsiString() : found->Value;
 }
 
+AnsiString TCompileInfo::ReadSetting(const TSettingSpec &setting) const
+{
+    return ReadSetting(setting.Section, setting.Key);
+}
+
+bool TCompileInfo::IsSettingOn(const TSettingSpec &setting) const
+{
+    const AnsiString value = ReadSetting(setting);
+    return setting.Form == sfSwitch ? IsSwitchOn(value) : IsYesFlag(value);
+}
+
 void TCompileInfo::WriteSetting(std::string_view section, std::string_view key,
                                 std::string_view value)
 {
@@ -84,121 +96,121 @@ AnsiString TCompileInfo::GetSecondElement(std::string_view value)
 
 AnsiString TCompileInfo::GetProductName() const
 {
-    return ReadSetting(SectionGeneral, KeyProductName);
+    return ReadSetting(Catalogue::ProductName);
 }
 AnsiString TCompileInfo::GetProductVersion() const
 {
-    return ReadSetting(SectionGeneral, KeyProductVersion);
+    return ReadSetting(Catalogue::ProductVersion);
 }
 AnsiString TCompileInfo::GetAuthorName() const
 {
-    return ReadSetting(SectionGeneral, KeyAuthorName);
+    return ReadSetting(Catalogue::AuthorName);
 }
 AnsiString TCompileInfo::GetAuthorSite() const
 {
-    return ReadSetting(SectionGeneral, KeyAuthorSite);
+    return ReadSetting(Catalogue::AuthorSite);
 }
 
 bool TCompileInfo::IsLoadingProgressShown() const
 {
-    return IsYesFlag(ReadSetting(SectionGeneral, KeyShowLoadingProgress));
+    return IsSettingOn(Catalogue::ShowLoadingProgress);
 }
 
 AnsiString TCompileInfo::GetBackgroundPicture() const
 {
-    return ReadSetting(SectionGeneral, KeyBackgroundPicture);
+    return ReadSetting(Catalogue::BackgroundPicture);
 }
 AnsiString TCompileInfo::GetBackgroundMusic() const
 {
-    return ReadSetting(SectionGeneral, KeyBackgroundMusic);
+    return ReadSetting(Catalogue::BackgroundMusic);
 }
 
 AnsiString TCompileInfo::GetMessageBeforeInstall() const
 {
-    return ReadSetting(SectionGeneral, KeyMessageBeforeInstall);
+    return ReadSetting(Catalogue::MessageBeforeInstall);
 }
 
 bool TCompileInfo::IsRebootRequested() const
 {
-    return IsYesFlag(ReadSetting(SectionGeneral, KeyRebootWhenDone));
+    return IsSettingOn(Catalogue::RebootWhenDone);
 }
 AnsiString TCompileInfo::GetMessageWhenDone() const
 {
-    return ReadSetting(SectionGeneral, KeyMessageWhenDone);
+    return ReadSetting(Catalogue::MessageWhenDone);
 }
 AnsiString TCompileInfo::GetWebLinkWhenDone() const
 {
-    return ReadSetting(SectionGeneral, KeyWebLinkWhenDone);
+    return ReadSetting(Catalogue::WebLinkWhenDone);
 }
 
 // --- Page settings ---
 
 AnsiString TCompileInfo::GetDefaultInstallPathSetting() const
 {
-    return ReadSetting(PageInstallFolder, KeyDefaultInstallPath);
+    return ReadSetting(Catalogue::DefaultInstallPath);
 }
 
 TCOMPILE_INSSEARCH_PARMS TCompileInfo::GetSearchParameters() const
 {
-    return ParseSearchParameters(ReadSetting(PageInstallFolder, KeyLocateDefaultInstallPath));
+    return ParseSearchParameters(ReadSetting(Catalogue::LocateInstallPath));
 }
 
 AnsiString TCompileInfo::GetStartMenuFolderName() const
 {
-    AnsiString value = ReadSetting(PageStartMenuFolder, KeyDefaultFolderName);
+    AnsiString value = ReadSetting(Catalogue::StartMenuFolderName);
     return SameText(value, PlaceholderProductName) ? GetProductName() : value;
 }
 
 bool TCompileInfo::IsDesktopShortcutChosen() const
 {
-    return IsYesFlag(ReadSetting(PageAdditionalTasks, KeyCreateDesktopShortcut));
+    return IsSettingOn(Catalogue::DesktopShortcut);
 }
 
 bool TCompileInfo::IsQuickLaunchShortcutChosen() const
 {
-    return IsYesFlag(ReadSetting(PageAdditionalTasks, KeyCreateQuickLaunchShortcut));
+    return IsSettingOn(Catalogue::QuickLaunchShortcut);
 }
 
 AnsiString TCompileInfo::GetRunApplication() const
 {
-    return ReadSetting(PageFinish, KeyRunApplication);
+    return ReadSetting(Catalogue::RunApplication);
 }
-AnsiString TCompileInfo::GetHomePage() const { return ReadSetting(PageFinish, KeySetHomePage); }
-AnsiString TCompileInfo::GetReadme() const { return ReadSetting(PageFinish, KeyOpenReadme); }
+AnsiString TCompileInfo::GetHomePage() const { return ReadSetting(Catalogue::SetHomePage); }
+AnsiString TCompileInfo::GetReadme() const { return ReadSetting(Catalogue::OpenReadme); }
 
 // --- Build settings ---
 
 bool TCompileInfo::IsUninstallerEnabled() const
 {
-    return IsSwitchOn(ReadSetting(SectionCompile, KeyUninstaller));
+    return IsSettingOn(Catalogue::Uninstaller);
 }
 
 AnsiString TCompileInfo::GetUninstallerName() const
 {
-    return ReplacePlaceholder(ReadSetting(SectionCompile, KeyUninstallerName),
+    return ReplacePlaceholder(ReadSetting(Catalogue::UninstallerName),
                               PlaceholderProductName, GetProductName());
 }
 
 AnsiString TCompileInfo::GetUninstallerLocation() const
 {
-    return ReadSetting(SectionCompile, KeyUninstallerLocation);
+    return ReadSetting(Catalogue::UninstallerLocation);
 }
 
 AnsiString TCompileInfo::GetUninstallerShortcutLocation() const
 {
-    return ReplacePlaceholder(ReadSetting(SectionCompile, KeyUninstallerShortcutLocation),
+    return ReplacePlaceholder(ReadSetting(Catalogue::UninstallerShortcutLocation),
                               PlaceholderProductName, GetProductName());
 }
 
 bool TCompileInfo::IsMultiLanguage() const
 {
     // A comma byte is never the second byte of a double-byte character, so a byte search will do.
-    return ReadSetting(SectionCompile, KeyLanguages).find(',') != AnsiString::npos;
+    return ReadSetting(Catalogue::Languages).find(',') != AnsiString::npos;
 }
 
 AnsiString TCompileInfo::GetDefaultLanguage() const
 {
-    AnsiString value = ReadSetting(SectionCompile, KeyLanguages);
+    AnsiString value = ReadSetting(Catalogue::Languages);
     if (value.empty())
         return AnsiString(DefaultLanguageName);
     TStringList languages = SplitDelimited(value);

@@ -64,6 +64,30 @@ inline constexpr std::string_view KeyUninstallerLocation = "\xD0\xB6\xD4\xD8\xB3
 inline constexpr std::string_view KeyUninstallerShortcutLocation = "\xD0\xB6\xD4\xD8\xB3\xCC\xD0\xF2\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD\xB4\xE6\xB7\xC5\xCE\xBB\xD6\xC3"; // 卸载程序快捷方式存放位置
 inline constexpr std::string_view KeyLanguages = "\xB6\xE0\xD3\xEF\xD1\xD4\xB0\xFC"; // 多语言包
 
+// Settings the building tool writes for its own records; the setup never reads them.
+inline constexpr std::string_view KeyFileVersion = "\xCE\xC4\xBC\xFE\xB0\xE6\xB1\xBE\xBA\xC5"; // 文件版本号
+inline constexpr std::string_view KeyUninstallerIcon = "\xD0\xB6\xD4\xD8\xB3\xCC\xD0\xF2\xCD\xBC\xB1\xEA"; // 卸载程序图标
+inline constexpr std::string_view KeySetupIcon = "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xCD\xBC\xB1\xEA"; // 安装程序图标
+inline constexpr std::string_view KeyCompressionMode = "\xD1\xB9\xCB\xF5\xC4\xA3\xCA\xBD"; // 压缩模式
+inline constexpr std::string_view KeyBuildKind = "\xB1\xE0\xD2\xEB\xC0\xE0\xD0\xCD"; // 编译类型
+inline constexpr std::string_view KeyVolumeSize = "\xB7\xD6\xBE\xED\xB4\xF3\xD0\xA1(100MB)"; // 分卷大小(100MB)
+inline constexpr std::string_view KeyOutputLocation = "\xB1\xE0\xD2\xEB\xBA\xF3\xA3\xAC\xC9\xFA\xB3\xC9\xB5\xC4\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xB4\xE6\xB7\xC5\xCE\xBB\xD6\xC3"; // 编译后，生成的安装程序存放位置
+inline constexpr std::string_view KeySigned = "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD6\xA7\xB3\xD6\xCA\xFD\xD7\xD6\xC7\xA9\xC3\xFB"; // 安装程序支持数字签名
+
+// The first item of a shortcut location names its folder; the rest are sub-folders.
+inline constexpr std::string_view LocationStartMenu = "\xBF\xAA\xCA\xBC\xB2\xCB\xB5\xA5"; // 开始菜单
+inline constexpr std::string_view LocationDesktop = "\xD7\xC0\xC3\xE6"; // 桌面
+inline constexpr std::string_view LocationQuickLaunch = "\xBF\xEC\xCB\xD9\xC6\xF4\xB6\xAF\xC0\xB8"; // 快速启动栏
+
+// Whole items of the default install path that the setup replaces.
+inline constexpr std::string_view InstallPathItems[] = {"%PROGRAMFILES%", "%\xB2\xFA\xC6\xB7\xC3\xFB\xB3\xC6%",
+                                                        "%WINDIR%", "%SYSTEMDRIVE%"};
+
+// Target folders begin with the system's word, which the setup maps to folders of the machine,
+// or with the word that takes the rest as a path of its own.
+inline constexpr std::string_view FolderSystem = "\xB2\xD9\xD7\xF7\xCF\xB5\xCD\xB3"; // 操作系统
+inline constexpr std::string_view FolderGiven = "\xD6\xB8\xB6\xA8\xB0\xB2\xD7\xB0\xCE\xBB\xD6\xC3\\"; // 指定安装位置 and a backslash
+
 // Fixed values: the yes flag and its opposite, the switch's two states, the language used when
 // none is configured, and the placeholder that stands for the product name.
 inline constexpr std::string_view ValueYes = "\xCA\xC7"; // 是

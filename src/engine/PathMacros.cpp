@@ -56,9 +56,9 @@ constexpr TPathItem DefaultPathItems[] = {
     {"%SYSTEMDRIVE%", "SYSTEMDRIVE"},
 };
 
-constexpr std::string_view WordStartMenu = "\xBF\xAA\xCA\xBC\xB2\xCB\xB5\xA5"; // 开始菜单
-constexpr std::string_view WordDesktop = "\xD7\xC0\xC3\xE6";                    // 桌面
-constexpr std::string_view WordQuickLaunch = "\xBF\xEC\xCB\xD9\xC6\xF4\xB6\xAF\xC0\xB8"; // 快速启动栏
+constexpr std::string_view WordStartMenu = SettingNames::LocationStartMenu;
+constexpr std::string_view WordDesktop = SettingNames::LocationDesktop;
+constexpr std::string_view WordQuickLaunch = SettingNames::LocationQuickLaunch;
 constexpr std::string_view QuickLaunchBelowAppData = "\\Microsoft\\Internet Explorer\\Quick Launch";
 
 bool HasPrefix(std::string_view value, std::string_view prefix)

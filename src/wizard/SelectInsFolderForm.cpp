@@ -56,7 +56,7 @@ TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &
 void TfrmSelectInsFolder::InitPage()
 {
     SetBgFile(ReadPageSetting(SettingNames::KeyPicture));
-    AllowChangeFolder = ReadPageSetting(SettingNames::KeyInstallPathEditable) == SettingNames::ValueYes;
+    AllowChangeFolder = Engine.CompileInfo.IsSettingOn(Catalogue::InstallPathEditable);
     BitBtn1.SetCaption(Engine.LookupText(TextKeys::BrowseButton.Key, BitBtn1.Caption()));
     LocaliseLabels();
     Edit1.SetText(Engine.ProcessParms.InstallDir);

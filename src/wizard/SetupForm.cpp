@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/OpenLink.h"
+#include "description/SettingsCatalogue.h"
 #include "wizard/PageRegistry.h"
 
 namespace {
@@ -16,24 +17,8 @@ namespace {
 constexpr int FrameWidth = 511, FrameHeight = 335;
 constexpr TColor AuthorLinkHoverColor = RGBColor(128, 64, 0);
 
-struct TPageKind {
-    std::string_view ClassName;
-    std::string_view Section;
-};
-
-// The wizard's order; the order of the description's page list plays no part in it.
-const TPageKind PageKinds[TFrmSetup::RowCount] = {
-    {"TfrmFirst", SettingNames::PageWelcome},
-    {"TfrmProtect", SettingNames::PageAgreement},
-    {"TfrmSoftDescription", SettingNames::PageReadme},
-    {"TfrmStartFolder", SettingNames::PageStartMenuFolder},
-    {"TfrmComponent", SettingNames::PageComponents},
-    {"TfrmSelectInsFolder", SettingNames::PageInstallFolder},
-    {"TfrmAddition", SettingNames::PageAdditionalTasks},
-    {"TfrmReady", SettingNames::PageReady},
-    {"TfrmStartIns", SettingNames::PageProgress},
-    {"TfrmFinishIns", SettingNames::PageFinish},
-};
+// The wizard's order is the catalogue's; the order of the description's page list plays no part in it.
+static_assert(Catalogue::PageCount == TFrmSetup::RowCount);
 
 bool Listed(const TStringList &pages, std::string_view section)
 {
@@ -106,9 +91,9 @@ void TFrmSetup::BuildPageTable()
     for (int i = 0; i < RowCount; ++i) {
         TPAGE_CHILD_FORM_DATA row;
         row.RowNumber = i;
-        row.Page = CreatePage(PageKinds[i].ClassName, p_Parent, Engine);
+        row.Page = CreatePage(Catalogue::Pages[i].ClassName, p_Parent, Engine);
         row.Page->SetAlign(TAlign::alClient);
-        row.Included = Listed(listed, PageKinds[i].Section);
+        row.Included = Listed(listed, Catalogue::Pages[i].Name);
         row.Previous = {true, true, text(TextKeys::PreviousButton)};
         row.Next = {true, true, text(TextKeys::NextButton)};
         row.Cancel = {true, true, text(TextKeys::CancelButton)};

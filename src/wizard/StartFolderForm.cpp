@@ -42,8 +42,8 @@ TfrmStartFolder::TfrmStartFolder(TWinControl &pageArea, TInstallWizard &engine)
 
 void TfrmStartFolder::InitPage()
 {
-    AllowChangeName = ReadPageSetting(SettingNames::KeyFolderNameEditable) == SettingNames::ValueYes;
-    ShowShortcutOption = ReadPageSetting(SettingNames::KeyShowUserOption) == SettingNames::ValueYes;
+    AllowChangeName = Engine.CompileInfo.IsSettingOn(Catalogue::StartMenuFolderEditable);
+    ShowShortcutOption = Engine.CompileInfo.IsSettingOn(Catalogue::StartMenuUserOption);
     Edit1.SetText(Engine.ProcessParms.StartMenuFolder);
     SetBgFile(ReadPageSetting(SettingNames::KeyPicture));
     LocaliseLabels();

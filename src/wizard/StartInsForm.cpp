@@ -32,7 +32,7 @@ TfrmStartIns::TfrmStartIns(TWinControl &pageArea, TInstallWizard &engine)
 void TfrmStartIns::InitPage()
 {
     SetBgFile(ReadPageSetting(SettingNames::KeyPicture));
-    mInstall.SetVisible(ReadPageSetting(SettingNames::KeyShowInstallDetails) == SettingNames::ValueEnabled);
+    mInstall.SetVisible(Engine.CompileInfo.IsSettingOn(Catalogue::ShowInstallDetails));
     LocaliseLabels();
 }
 

@@ -34,7 +34,9 @@ TEST(MkpackageCommand, BuildThenInspectAndExtract)
     ASSERT_EQ(build.ExitCode, 0) << build.Errors;
     EXPECT_NE(build.Errors.find("no player library"), std::string::npos) << build.Errors;
 
-    TRun inspect = RunMkpackage(folder, "inspect '" + (folder / "out/setup.exe") + "' --extract '" + (folder / "x") + "'");
+    // The extraction folder's missing parents are made, as build makes its output's.
+    TRun inspect =
+        RunMkpackage(folder, "inspect '" + (folder / "out/setup.exe") + "' --extract '" + (folder / "x/y/z") + "'");
     ASSERT_EQ(inspect.ExitCode, 0) << inspect.Errors;
     auto report = nlohmann::json::parse(inspect.Output);
     EXPECT_EQ(report["carrier"], "appended");
@@ -55,8 +57,8 @@ TEST(MkpackageCommand, BuildThenInspectAndExtract)
     EXPECT_EQ(files[2]["type"], 2);
     EXPECT_EQ(report["blocks"].size(), 2u);
 
-    EXPECT_EQ(ReadBytes(folder / "x/0"), app);
-    EXPECT_EQ(ReadBytes(folder / "x/2"), ReadBytes(folder / "project/readme.htm"));
+    EXPECT_EQ(ReadBytes(folder / "x/y/z/0"), app);
+    EXPECT_EQ(ReadBytes(folder / "x/y/z/2"), ReadBytes(folder / "project/readme.htm"));
 }
 
 // The example projects stay buildable, and carry what their wizard needs.
@@ -102,6 +104,25 @@ TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
 
     TRun usage = RunMkpackage(folder, "build");
     EXPECT_EQ(usage.ExitCode, 2);
+
+    // A missing source is named with the project file, as every other error of a project is.
+    folder.Write("p.json", std::string(R"({"files": [{"source": "gone.exe", "target": "操作系统"}]})"));
+    TRun missing = RunMkpackage(folder, "build '" + (folder / "p.json") + "'");
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_EQ(missing.Errors.find("mkpackage: error: " + (folder / "p.json") + ": files[0].source: the source file "),
+              0u) << missing.Errors;
+}
+
+// SETTINGS.md is what the catalogue says: regenerate it with `mkpackage reference` when the
+// catalogue changes.
+TEST(MkpackageCommand, TheSettingsReferenceIsTheCatalogues)
+{
+    TTempFolder folder;
+    TRun reference = RunMkpackage(folder, "reference");
+    ASSERT_EQ(reference.ExitCode, 0) << reference.Errors;
+    const auto written = ReadBytes(std::string(MKPACKAGE_DIR) + "/SETTINGS.md");
+    EXPECT_EQ(reference.Output, std::string(written.begin(), written.end()))
+        << "run: dist/host/mkpackage reference > tools/mkpackage/SETTINGS.md";
 }
 
 // Off a terminal, progress is one line per phase on the standard error; --quiet keeps it still.

@@ -11,6 +11,7 @@
 
 #include "CodePage936.h"
 #include "OleDate.h"
+#include "PackageWriter.h"
 #include "Project.h"
 #include "TempFolder.h"
 #include "core/Errors.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         Folder.Write("app.exe", std::string(1234, 'x'));
-        Folder.Write("welcome.jpg", std::string(10, 'j'));
+        Folder.Write("welcome.jpg", std::string("\xFF\xD8\xFF\xE0") + std::string(6, 'j'));
         Folder.Write("lang.ini", std::string("[Language]\r\n"));
         Folder.Write("vc.exe", std::string(77, 'v'));
     }
@@ -109,7 +110,11 @@ TEST_F(ProjectTest, SettingsOfEveryKindAndValueForm)
     EXPECT_EQ(info.Files[1].Id, 1u);
     EXPECT_EQ(info.Files[1].Size, 10);
     EXPECT_EQ(Project.Sources[1], Folder / "welcome.jpg");
-    EXPECT_TRUE(Project.Warnings.empty());
+    // Raw records are written as given, with a warning for names the setup does not know.
+    ASSERT_EQ(Project.Warnings.size(), 3u);
+    EXPECT_NE(Project.Warnings[0].find("分卷大小(100MB): the setup never reads"), std::string::npos);
+    EXPECT_NE(Project.Warnings[1].find("records[0]: unknown setting \"x\" of \"Compile\""), std::string::npos);
+    EXPECT_NE(Project.Warnings[2].find("records[1]: unknown section \"p\""), std::string::npos);
 }
 
 TEST_F(ProjectTest, FilesTakeSizeTimeFlagsAndTheirWrittenPath)
@@ -217,7 +222,7 @@ TEST_F(ProjectTest, ErrorsNameTheField)
 
 TEST_F(ProjectTest, WarningsForWhatTheSetupWouldIgnore)
 {
-    Parse(R"j({"files": [{"source": "app.exe", "target": "t", "flags": []}],
+    Parse(R"j({"files": [{"source": "app.exe", "target": "操作系统\\默认安装文件夹", "flags": []}],
               "components": [{"name": "c", "program": "C:\\elsewhere\\vc.exe"}]})j");
     ASSERT_EQ(Project.Warnings.size(), 3u);
     EXPECT_NE(Project.Warnings[0].find("product_code is not set"), std::string::npos);
@@ -229,7 +234,7 @@ TEST_F(ProjectTest, WarningsForWhatTheSetupWouldIgnore)
 TEST_F(ProjectTest, SupportFilesThatWouldShareANameAreWarnedAbout)
 {
     std::system(("mkdir -p '" + (Folder / "other") + "'").c_str());
-    Folder.Write("other/WELCOME.jpg", std::string(3, 'o'));
+    Folder.Write("other/WELCOME.jpg", std::string("\xFF\xD8\xFF"));
     Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
       "settings": {"pages": {"欢迎页面": {"图片": {"source": "welcome.jpg"}},
                              "安装协议": {"图片": {"source": "other/WELCOME.jpg"}},
@@ -237,6 +242,164 @@ TEST_F(ProjectTest, SupportFilesThatWouldShareANameAreWarnedAbout)
     ASSERT_EQ(Project.Info.Files.size(), 2u) << "one entry per source file";
     ASSERT_EQ(Project.Warnings.size(), 1u);
     EXPECT_NE(Project.Warnings[0].find("extracted under the same name"), std::string::npos) << Project.Warnings[0];
+}
+
+// A tree as a publisher has it: nested folders with Chinese names and blanks, empty files, an
+// empty folder, and files to leave out.
+class FolderSourceTest : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        for (const char *folder : {"产品/程序 文件/插件", "产品/空 文件夹", "产品/数据", "产品/缓存/旧"})
+            std::system(("mkdir -p '" + (Folder / folder) + "'").c_str());
+        Folder.Write("产品/主程序.exe", std::string(300, 'm'));
+        Folder.Write("产品/b.txt", std::string());
+        Folder.Write("产品/程序 文件/核心 库.dll", std::string(40, 'd'));
+        Folder.Write("产品/程序 文件/核心 库.pdb", std::string(9, 'p'));
+        Folder.Write("产品/程序 文件/插件/甲.dll", std::string(5, 'a'));
+        Folder.Write("产品/数据/空.dat", std::string());
+        Folder.Write("产品/缓存/旧/x.tmp", std::string(3, 'x'));
+    }
+
+    std::vector<std::uint8_t> Package(const std::string &json)
+    {
+        TProject project;
+        ParseProject(json, Folder.Path, project);
+        TPackageOptions options;
+        options.Carrier = ckRaw;
+        options.Output = Folder / "package.bin";
+        WritePackage(project.Info, project.Sources, TBlobItems(), options);
+        return ReadBytes(options.Output);
+    }
+};
+
+TEST_F(FolderSourceTest, GivesTheSamePackageAsTheFilesWrittenOut)
+{
+    const std::string code = R"("product_code": "0C3A5A2E-1111-4222-8333-944445555666", )";
+    const std::vector<std::uint8_t> folderSource = Package("{" + code + R"j("files": [
+        {"source": "产品", "target": "操作系统\\默认安装文件夹", "flags": ["install", "read_only"],
+         "exclude": ["*.pdb", "缓存"], "empty_folders": true}]})j");
+    // Sorted name by name, each file below its folder, the empty folder in its place.
+    const std::vector<std::uint8_t> writtenOut = Package("{" + code + R"j("files": [
+        {"source": "产品/b.txt", "target": "操作系统\\默认安装文件夹", "flags": ["install", "read_only"]},
+        {"source": "产品/主程序.exe", "target": "操作系统\\默认安装文件夹", "flags": ["install", "read_only"]},
+        {"source": "产品/数据/空.dat", "target": "操作系统\\默认安装文件夹\\数据", "flags": ["install", "read_only"]},
+        {"source": "产品/程序 文件/插件/甲.dll", "target": "操作系统\\默认安装文件夹\\程序 文件\\插件",
+         "flags": ["install", "read_only"]},
+        {"source": "产品/程序 文件/核心 库.dll", "target": "操作系统\\默认安装文件夹\\程序 文件",
+         "flags": ["install", "read_only"]},
+        {"type": "folder", "target": "操作系统\\默认安装文件夹\\空 文件夹"}]})j");
+    EXPECT_EQ(folderSource, writtenOut);
+}
+
+TEST_F(FolderSourceTest, PatternsPickFilesAndFolders)
+{
+    std::vector<std::string> warnings;
+    auto paths = [&](const std::string &entry) {
+        TProject project;
+        ParseProject(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666", "files": [)j" + entry + "]}",
+                     Folder.Path, project);
+        warnings = project.Warnings;
+        std::vector<std::string> out;
+        for (const TCOMPILE_FILE_DATA &f : project.Info.Files)
+            out.push_back(f.Type == ftFolder ? "[" + GbkToUtf8(f.TargetFolder) + "]" : GbkToUtf8(f.Path));
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(paths(R"({"source": "产品/*.exe", "target": "T"})"), V{"产品\\主程序.exe"});
+    EXPECT_EQ(paths(R"({"source": "产品/**/*.dll", "target": "T"})"),
+              (V{"产品\\程序 文件\\插件\\甲.dll", "产品\\程序 文件\\核心 库.dll"}));
+    EXPECT_EQ(paths(R"({"source": "产品/*/*.d?l", "target": "T"})"), V{"产品\\程序 文件\\核心 库.dll"});
+    EXPECT_EQ(paths(R"({"source": "产品/**", "target": "T", "exclude": ["程序 文件/*.dll", "*.tmp", "空 文件夹"]})"),
+              (V{"产品\\b.txt", "产品\\主程序.exe", "产品\\数据\\空.dat", "产品\\程序 文件\\插件\\甲.dll",
+                 "产品\\程序 文件\\核心 库.pdb"}));
+    EXPECT_EQ(paths(R"({"source": "产品/缓存", "target": "T", "exclude": "*.tmp", "empty_folders": true})"),
+              V{"[T\\旧]"}) << "a folder whose files are all left out is empty";
+    EXPECT_EQ(paths(R"({"source": "产品/缓存", "target": "T", "exclude": "*.tmp"})"), V{});
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("matches no file"), std::string::npos);
+    // A folder source's files are found by their sources like any other entry's.
+    Parse(R"j({"files": [{"source": "产品/*.exe", "target": "T"}],
+               "settings": {"pages": {"安装结束": {"启动应用程序": {"caption": "运行", "source": "产品/主程序.exe"}}}}})j");
+    EXPECT_EQ(Project.Info.Files.size(), 1u);
+
+    const std::pair<const char *, const char *> errors[] = {
+        {R"({"source": "产品/*.exe", "path": "x.exe"})", "files[0]: \"path\" names one file"},
+        {R"({"source": "app.exe", "exclude": "*.pdb"})", "files[0]: \"exclude\" and \"empty_folders\" belong"},
+        {R"({"source": "无此/*.dll"})", "files[0].source: the source folder"},
+        {R"({"source": "产品/a**"})", "as a whole name"},
+    };
+    for (auto &[entry, message] : errors) {
+        std::string error = ParseError(std::string(R"({"files": [)") + entry + "]}");
+        EXPECT_NE(error.find(message), std::string::npos) << entry << "\n -> " << error;
+    }
+}
+
+// Every name a publisher types is checked against the catalogue, with the closest known name.
+TEST_F(ProjectTest, SettingsAreCheckedAgainstTheCatalogue)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"pages": {"安装文件夹": {"允许用户修改安装路经": true}}})",
+         "settings.pages.安装文件夹.允许用户修改安装路经: unknown setting \"允许用户修改安装路经\" of \"安装文件夹\" "
+         "(did you mean \"允许用户修改安装路径\"?)"},
+        {R"({"page_list": ["欢迎页面", "安装文件夾"]})",
+         "settings.page_list[1]: unknown page \"安装文件夾\" (did you mean \"安装文件夹\"?)"},
+        {R"({"pages": {"安装文件夾": {"图片": "a.jpg"}}})", "unknown page \"安装文件夾\" (did you mean \"安装文件夹\"?)"},
+        {R"({"general": {"产品名字": "x"}})", "(did you mean \"产品名称\"?)"},
+        {R"({"general": {"默认安装路径": "x"}})", "(it is a setting of 安装文件夹)"},
+        {R"({"compile": {"Uninstaller": true}})", "unknown setting \"Uninstaller\" of \"Compile\" (known: 卸载程序,"},
+        {R"({"general": {"显示加载进度": "yes"}})", "settings.general.显示加载进度: must be true or false"},
+        {R"({"compile": {"卸载程序": "是"}})", "must be true or false (or the texts \"启用\" and \"禁用\""},
+        {R"({"general": {"产品名称": true}})", "settings.general.产品名称: must be a text"},
+        {R"({"general": {"背景图片": 3}})", "must be {\"source\": file}"},
+        {R"({"pages": {"安装结束": {"启动应用程序": "只有标题"}}})", "must be {\"caption\""},
+        {R"({"pages": {"安装文件夹": {"自动定位默认安装路径": ["HKLM\\S", "", 0, 0, "", 0, ""]}}})",
+         "has 7 elements; the setup reads eight"},
+        {R"({"pages": {"安装文件夹": {"自动定位默认安装路径": ["", "", "yes", 0, "", 0, "", 0]}}})",
+         "自动定位默认安装路径[2]: warn if not found must be true or false"},
+        {R"({"pages": {"安装文件夹": {"默认安装路径": "%APPDATA%\\演示"}}})",
+         "\"%APPDATA%\" is no placeholder the setup replaces"},
+        {R"({"compile": {"卸载程序快捷方式存放位置": "开始菜单栏\\x"}})",
+         "\"开始菜单栏\" is no shortcut location (did you mean \"开始菜单\"?)"},
+    };
+    for (auto &[settings, message] : cases) {
+        std::string error = ParseError(std::string(R"({"settings": )") + settings + "}");
+        EXPECT_NE(error.find(message), std::string::npos) << settings << "\n -> " << error;
+    }
+    std::string error = ParseError(R"({"shortcuts": [{"location": "卓面", "name": "a"}]})");
+    EXPECT_NE(error.find("shortcuts[0].location: \"卓面\" is no shortcut location (did you mean \"桌面\"?)"),
+              std::string::npos)
+        << error;
+}
+
+// Warnings for what can never take effect, each said once however often its cause appears.
+TEST_F(ProjectTest, WhatCanNeverTakeEffectIsWarnedAboutOnce)
+{
+    Folder.Write("logo.png", std::string("\x89PNG\r\n", 6));
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "files": [{"source": "app.exe", "target": "操作系统\\默认安装文件夹"},
+                {"source": "vc.exe", "target": "操作系统\\默认安装文件夹", "flags": []}],
+      "settings": {
+        "pages": {"欢迎页面": {"图片": {"source": "logo.png"}}, "安装协议": {"图片": {"source": "logo.png"}},
+                  "附加任务": {"创建桌面快捷方式": false},
+                  "安装结束": {"启动应用程序": {"caption": "运行", "target": "C:\\elsewhere\\app.exe"},
+                               "启动Readme文件": {"caption": "说明", "source": "vc.exe"}}},
+        "page_list": ["欢迎页面", "安装进程"]},
+      "shortcuts": [{"location": "桌面", "name": "甲", "target": {"source": "app.exe"}},
+                    {"location": "桌面\\工具", "name": "乙", "target": {"source": "app.exe"}},
+                    {"location": "快速启动栏", "name": "丙", "target": {"source": "app.exe"}}]})j");
+    auto count = [&](const std::string &text) {
+        return std::count_if(Project.Warnings.begin(), Project.Warnings.end(),
+                             [&](const std::string &w) { return w.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("shortcuts[0] \"甲\", shortcuts[1] \"乙\": located in \"桌面\", which is made only when the "
+                    "setting \"创建桌面快捷方式\" of \"附加任务\" is true"), 1);
+    EXPECT_EQ(count("shortcuts[2] \"丙\": located in \"快速启动栏\""), 1) << "absent is off too";
+    EXPECT_EQ(count("\"C:\\elsewhere\\app.exe\" is no installed file"), 1);
+    EXPECT_EQ(count("\"vc.exe\" is no installed file"), 1) << "a file the setup does not extract";
+    EXPECT_EQ(count("logo.png is not a JPEG picture"), 1) << "one picture on two pages";
+    EXPECT_EQ(Project.Warnings.size(), 6u) << "and the flags without install";
 }
 
 TEST(CodePage936, ConvertsBothWaysAndMarksForeignBytes)

@@ -16,6 +16,7 @@
 #include "PackageWriter.h"
 #include "PeResources.h"
 #include "Project.h"
+#include "Reference.h"
 #include "SignatureReader.h"
 #include "Signing.h"
 #include "Threads.h"
@@ -47,6 +48,8 @@ const char Usage[] =
     "      PACKAGE is a setup.exe, a _Setup.dat or a bare package stream; prints one JSON object\n"
     "      (with the signer of a signed setup.exe) and with --extract writes each file entry's\n"
     "      bytes to DIR/<id>\n"
+    "  mkpackage reference\n"
+    "      prints every setting and page the setup knows (Markdown; tools/mkpackage/SETTINGS.md)\n"
     "SIZE is a number of bytes or a number with K, M or G.\n";
 
 struct TUsageError : EError {
@@ -308,6 +311,10 @@ int Run(int argc, char **argv)
                                     {"quiet"}));
         if (command == "inspect")
             return Inspect(TArguments(argc, argv, 2, {"extract"}));
+        if (command == "reference" && argc == 2) {
+            std::printf("%s", SettingsReference().c_str());
+            return 0;
+        }
         if (command == "help" || command == "--help" || command == "-h") {
             std::fputs(Usage, stdout);
             return 0;

@@ -205,7 +205,7 @@ std::string DescribePackage(TCarrierKind carrier, const TPackageContents &conten
 
 void ExtractFiles(TOpenedPackage &package, const TPackageContents &contents, const std::string &folder)
 {
-    MakeFolder(folder);
+    MakeFolders(folder); // missing parents too, as build -o makes its output's
     TBlockCoding coding;
     coding.CompressionMode = contents.Trailer.CompressionMode();
     if (coding.CompressionMode == cmQuZip)

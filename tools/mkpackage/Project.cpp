@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 
@@ -12,12 +13,15 @@
 
 #include "CodePage936.h"
 #include "FileStream.h"
+#include "FolderSource.h"
 #include "HostFiles.h"
 #include "OleDate.h"
+#include "SettingsCheck.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "description/DescriptionWriter.h"
 #include "description/SettingNames.h"
+#include "description/SettingsCatalogue.h"
 
 using Json = nlohmann::ordered_json;
 namespace sn = SettingNames;
@@ -110,6 +114,9 @@ public:
                     [&](const Json &v, const std::string &f) { ReadComponent(v, f); });
         CheckComponentPrograms();
         CheckSupportFileNames();
+        CheckTaskShortcuts();
+        CheckFinishTargets();
+        CheckSupportSettings();
     }
 
 private:
@@ -370,6 +377,87 @@ private:
 
     void ReadFile(const Json &v, const std::string &field)
     {
+        Known(v, field,
+              {"type", "source", "path", "target", "filter", "flags", "time", "id", "exclude", "empty_folders"});
+        if (IsFolderSource(v, field))
+            ReadFolderSource(v, field);
+        else if (v.contains("exclude") || v.contains("empty_folders"))
+            Fail(field, "\"exclude\" and \"empty_folders\" belong to a source that is a folder or a pattern");
+        else
+            ReadOneFile(v, field);
+    }
+
+    bool IsFolderSource(const Json &v, const std::string &field) const
+    {
+        if (!v.contains("source") || (v.contains("type") && Named(v["type"], field + ".type", FileTypes) == ftFolder))
+            return false;
+        const std::string &source = Utf8(v["source"], field + ".source");
+        if (IsSourcePattern(source))
+            return true;
+        struct stat info {};
+        return stat(HostPath(source).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    // One entry per matching file, as if each were written out with its folder below the
+    // target; and a folder entry for each empty folder, where asked.
+    void ReadFolderSource(const Json &v, const std::string &field)
+    {
+        for (const char *single : {"path", "id"})
+            if (v.contains(single))
+                Fail(field, std::string("\"") + single + "\" names one file; a source that is a folder or a "
+                                                          "pattern brings in many");
+        std::vector<std::string> excludes;
+        if (v.contains("exclude")) {
+            const Json &list = v["exclude"];
+            if (list.is_string())
+                excludes.push_back(list.get<std::string>());
+            else if (list.is_array())
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    excludes.push_back(Utf8(list[i], field + ".exclude[" + std::to_string(i) + "]"));
+            else
+                Fail(field + ".exclude", "must be a pattern or a list of patterns");
+        }
+        bool emptyFolders = false;
+        if (v.contains("empty_folders")) {
+            if (!v["empty_folders"].is_boolean())
+                Fail(field + ".empty_folders", "must be true or false");
+            emptyFolders = v["empty_folders"].get<bool>();
+        }
+        const std::string source = Utf8(v["source"], field + ".source");
+        TFolderSource found;
+        try {
+            found = ExpandFolderSource(source, P.Folder, excludes, emptyFolders);
+        } catch (const EError &e) {
+            Fail(field + ".source", e.what());
+        }
+        if (found.Matches.empty())
+            P.Warnings.push_back(field + ".source: \"" + source + "\" matches no file");
+        const std::string target = v.contains("target") ? Utf8(v["target"], field + ".target") : std::string();
+        for (const TFolderMatch &match : found.Matches) {
+            std::string below = match.Relative;
+            if (!match.IsFolder)
+                below.resize(below.rfind('/') == std::string::npos ? 0 : below.rfind('/'));
+            std::replace(below.begin(), below.end(), '/', '\\');
+            Json entry = v;
+            entry.erase("exclude");
+            entry.erase("empty_folders");
+            if (match.IsFolder) {
+                entry = Json::object({{"type", "folder"}});
+                if (v.contains("filter"))
+                    entry["filter"] = v["filter"];
+            } else {
+                entry["source"] = found.Base.empty() ? match.Relative : found.Base + "/" + match.Relative;
+            }
+            if (!below.empty())
+                entry["target"] = target.empty() ? below : target + (target.back() == '\\' ? "" : "\\") + below;
+            else if (!target.empty())
+                entry["target"] = target;
+            ReadOneFile(entry, field + " (" + match.Relative + ")");
+        }
+    }
+
+    void ReadOneFile(const Json &v, const std::string &field)
+    {
         Known(v, field, {"type", "source", "path", "target", "filter", "flags", "time", "id"});
         TCOMPILE_FILE_DATA entry;
         entry.Type = v.contains("type") ? Named(v["type"], field + ".type", FileTypes) : ftFile;
@@ -405,6 +493,10 @@ private:
             P.Warnings.push_back(field + ": the flags lack \"install\", so the setup will not extract this file");
         if ((entry.Type == ftFile || folder) && entry.TargetFolder.empty())
             P.Warnings.push_back(field + ": no \"target\" folder");
+        else if ((entry.Type == ftFile || folder) && !IsTargetFolder(entry.TargetFolder))
+            P.Warnings.push_back(field + ".target: \"" + GbkToUtf8(entry.TargetFolder) + "\" starts with no folder "
+                                 "word of the setup (such as 操作系统\\默认安装文件夹) and is no absolute path, so "
+                                 "the setup stops there");
         std::string source;
         if (folder) {
             entry.Size = -1;
@@ -456,9 +548,188 @@ private:
 
     // --- settings ---
 
-    static bool IsSwitch(const AnsiString &key)
+    static std::string SectionLabel(std::string_view section)
     {
-        return key == sn::KeyUninstaller || key == sn::KeyShowInstallDetails;
+        return section.empty() ? "the general settings" : "\"" + GbkToUtf8(section) + "\"";
+    }
+
+    static std::string UnknownSetting(std::string_view section, const std::string &key)
+    {
+        if (!section.empty() && !SameText(section, sn::SectionCompile) && !IsPageName(section)) {
+            std::vector<std::string> sections = PageNames();
+            sections.push_back(std::string(sn::SectionCompile));
+            return "unknown section \"" + GbkToUtf8(section) + "\"" + NameHint(GbkToUtf8(section), sections);
+        }
+        std::string problem = "unknown setting \"" + key + "\" of " + SectionLabel(section);
+        std::vector<std::string> elsewhere = SectionsOfKey(Utf8ToGbk(key, key));
+        if (!elsewhere.empty())
+            return problem + " (it is a setting of " + Join(elsewhere) + ")";
+        return problem + NameHint(key, KeysOf(section));
+    }
+
+    static void CheckPageName(const AnsiString &name, const std::string &field)
+    {
+        if (!IsPageName(name))
+            Fail(field, "unknown page \"" + GbkToUtf8(name) + "\"" + NameHint(GbkToUtf8(name), PageNames()));
+    }
+
+    // A value that is a text; a number is written as its digits.
+    static AnsiString PlainText(const Json &v, const std::string &field, const std::string &what)
+    {
+        if (v.is_number_integer())
+            return std::to_string(v.get<std::int64_t>());
+        if (!v.is_string())
+            Fail(field, "must be " + what);
+        return Text(v, field);
+    }
+
+    static AnsiString OnOff(const Json &v, TSettingForm form, const std::string &field)
+    {
+        const std::string_view on = form == sfSwitch ? sn::ValueEnabled : sn::ValueYes;
+        const std::string_view off = form == sfSwitch ? sn::ValueDisabled : sn::ValueNo;
+        if (v.is_boolean())
+            return std::string(v.get<bool>() ? on : off);
+        if (v.is_string()) {
+            AnsiString text = Text(v, field);
+            if (text.empty() || text == on || text == off)
+                return text;
+        }
+        Fail(field, "must be true or false (or the texts \"" + GbkToUtf8(on) + "\" and \"" + GbkToUtf8(off) +
+                        "\" the setup reads), not " + v.dump());
+    }
+
+    AnsiString CaptionAndTarget(const Json &v, const std::string &field)
+    {
+        const char *form = "must be {\"caption\": ..., \"source\": installed file} or {\"caption\": ..., \"target\": "
+                           "...}, or a list of a caption and a target";
+        if (v.is_object()) {
+            Known(v, field, {"caption", "source", "target"});
+            if (!v.contains("caption") || v.contains("source") == v.contains("target"))
+                Fail(field, form);
+            AnsiString target =
+                v.contains("source")
+                    ? FileBySource(Utf8(v["source"], field + ".source"), ftFile, field + ".source", false).Path
+                    : Text(v["target"], field + ".target");
+            return JoinDelimited({Text(v["caption"], field + ".caption"), target});
+        }
+        if (v.is_array() && v.size() == 2)
+            return JoinDelimited({Text(v[0], field + "[0]"), Text(v[1], field + "[1]")});
+        if (v.is_string()) {
+            AnsiString text = Text(v, field);
+            if (text.empty() || SplitDelimited(text).size() >= 2)
+                return text;
+        }
+        Fail(field, form);
+    }
+
+    // A flag element of the search parameters, as the setup converts it.
+    static bool IsSearchFlag(const AnsiString &text)
+    {
+        std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+        return text.empty() || SameText(text, "True") || SameText(text, "False") ||
+               (text.size() > digits &&
+                std::all_of(text.begin() + digits, text.end(), [](unsigned char c) { return std::isdigit(c); }));
+    }
+
+    AnsiString SearchParameters(const Json &v, const std::string &field)
+    {
+        static const char *const elements[] = {"registry key",       "value name",          "warn if not found",
+                                               "quit if not found",  "message",             "search the disks",
+                                               "marker file names", "search setup folder first"};
+        TStringList items;
+        if (v.is_string()) {
+            AnsiString text = Text(v, field);
+            if (text.empty())
+                return text;
+            items = SplitDelimited(text);
+        } else if (v.is_array()) {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::string itemField = field + "[" + std::to_string(i) + "]";
+                if (i == 6 && v[i].is_array()) { // the marker names are a comma list of their own
+                    TStringList names;
+                    for (std::size_t k = 0; k < v[i].size(); ++k)
+                        names.push_back(Text(v[i][k], itemField + "[" + std::to_string(k) + "]"));
+                    items.push_back(JoinDelimited(names));
+                } else {
+                    items.push_back(ListItem(v[i], itemField));
+                }
+            }
+        } else {
+            Fail(field, "must be a list of eight elements");
+        }
+        if (items.size() != 8) {
+            std::string names;
+            for (const char *name : elements)
+                names += (names.empty() ? "" : ", ") + std::string(name);
+            Fail(field, "has " + std::to_string(items.size()) + " elements; the setup reads eight: " + names);
+        }
+        for (std::size_t i : {2, 3, 5, 7})
+            if (!IsSearchFlag(items[i]))
+                Fail(field + "[" + std::to_string(i) + "]", std::string(elements[i]) + " must be true or false, not \"" +
+                                                                GbkToUtf8(items[i]) + "\"");
+        return JoinDelimited(items);
+    }
+
+    static void CheckInstallPath(const AnsiString &path, const std::string &field)
+    {
+        for (const AnsiString &item : SplitPathItems(path)) {
+            if (item.size() < 2 || item.front() != '%' || item.back() != '%')
+                continue;
+            if (std::none_of(std::begin(sn::InstallPathItems), std::end(sn::InstallPathItems),
+                             [&](std::string_view known) { return SameText(item, known); })) {
+                std::vector<std::string> known;
+                for (std::string_view name : sn::InstallPathItems)
+                    known.push_back(GbkToUtf8(name));
+                Fail(field, "\"" + GbkToUtf8(item) + "\" is no placeholder the setup replaces; it would stay in the "
+                                "folder's name" + NameHint(GbkToUtf8(item), known));
+            }
+        }
+    }
+
+    // The first item of a shortcut location must be one of the three words: any other makes no shortcut.
+    static void CheckShortcutLocation(const AnsiString &location, const std::string &field)
+    {
+        const AnsiString word = location.substr(0, location.find('\\'));
+        const std::string_view words[] = {sn::LocationStartMenu, sn::LocationDesktop, sn::LocationQuickLaunch};
+        if (std::none_of(std::begin(words), std::end(words), [&](std::string_view w) { return SameText(word, w); })) {
+            std::vector<std::string> known;
+            for (std::string_view w : words)
+                known.push_back(GbkToUtf8(w));
+            Fail(field, "\"" + GbkToUtf8(word) + "\" is no shortcut location" + NameHint(GbkToUtf8(word), known));
+        }
+    }
+
+    // What the setup makes of a target folder that starts with none of its words: an absolute
+    // path stays as it is, anything else names no folder and stops the installation.
+    static bool IsTargetFolder(const AnsiString &folder)
+    {
+        auto starts = [&](std::string_view prefix) {
+            return folder.size() >= prefix.size() && SameText(folder.substr(0, prefix.size()), prefix);
+        };
+        const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+                           folder[1] == ':' && folder[2] == '\\';
+        return starts(sn::FolderSystem) || starts(sn::FolderGiven) || drive || starts("\\\\");
+    }
+
+    // A value whose form the catalogue does not say: written as the building tool would.
+    AnsiString AnyValue(const Json &v, const std::string &field)
+    {
+        if (v.is_boolean())
+            return std::string(v.get<bool>() ? sn::ValueYes : sn::ValueNo);
+        if (v.is_number_integer())
+            return std::to_string(v.get<std::int64_t>());
+        if (v.is_array()) {
+            TStringList items;
+            for (std::size_t i = 0; i < v.size(); ++i)
+                items.push_back(ListItem(v[i], field + "[" + std::to_string(i) + "]"));
+            return JoinDelimited(items);
+        }
+        if (v.is_object() && v.contains("caption"))
+            return CaptionAndTarget(v, field);
+        if (v.is_object() || v.is_string())
+            return PathValue(v, field, ftSupportFile, true);
+        Fail(field, "must be a text, a number, true/false, a list, {\"source\": ...} or {\"caption\": ..., "
+                    "\"target\"/\"source\": ...}");
     }
 
     AnsiString ListItem(const Json &v, const std::string &field)
@@ -470,32 +741,58 @@ private:
         return PathValue(v, field, ftSupportFile, true);
     }
 
-    AnsiString SettingValue(const Json &v, const AnsiString &key, const std::string &field)
+    AnsiString SettingValue(const Json &v, const TSettingSpec &setting, const std::string &field)
     {
-        if (v.is_boolean())
-            return std::string(IsSwitch(key) ? (v.get<bool>() ? sn::ValueEnabled : sn::ValueDisabled)
-                                             : (v.get<bool>() ? sn::ValueYes : sn::ValueNo));
-        if (v.is_number_integer())
-            return std::to_string(v.get<std::int64_t>());
-        if (v.is_array()) {
-            TStringList items;
-            for (std::size_t i = 0; i < v.size(); ++i)
-                items.push_back(ListItem(v[i], field + "[" + std::to_string(i) + "]"));
-            return JoinDelimited(items);
-        }
-        if (v.is_object() && v.contains("caption")) {
-            Known(v, field, {"caption", "source", "target"});
-            if (v.contains("source") == v.contains("target"))
-                Fail(field, "needs either \"source\" or \"target\" beside \"caption\"");
-            AnsiString target = v.contains("source")
-                                    ? FileBySource(Utf8(v["source"], field + ".source"), ftFile, field + ".source", false).Path
-                                    : Text(v["target"], field + ".target");
-            return JoinDelimited({Text(v["caption"], field + ".caption"), target});
-        }
-        if (v.is_object() || v.is_string())
+        switch (setting.Form) {
+        case sfYesFlag:
+        case sfSwitch:
+            return OnOff(v, setting.Form, field);
+        case sfPicture:
+        case sfDocument:
+        case sfMusic:
+            if (!v.is_object() && !v.is_string())
+                Fail(field, "must be {\"source\": file} or the path of a support file");
             return PathValue(v, field, ftSupportFile, true);
-        Fail(field, "must be a text, a number, true/false, a list, {\"source\": ...} or {\"caption\": ..., "
-                    "\"target\"/\"source\": ...}");
+        case sfLanguageList:
+            if (v.is_array()) {
+                TStringList names;
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    names.push_back(Text(v[i], field + "[" + std::to_string(i) + "]"));
+                return JoinDelimited(names);
+            }
+            return PlainText(v, field, "a list of language names");
+        case sfRunTarget:
+        case sfAddressTarget:
+            return CaptionAndTarget(v, field);
+        case sfSearch:
+            return SearchParameters(v, field);
+        case sfInstallPath: {
+            AnsiString path = PlainText(v, field, "a folder path");
+            CheckInstallPath(path, field);
+            return path;
+        }
+        case sfFolder: {
+            AnsiString folder = PlainText(v, field, "a folder path");
+            if (!folder.empty() && !IsTargetFolder(folder))
+                P.Warnings.push_back(field + ": \"" + GbkToUtf8(folder) + "\" starts with no folder word of the "
+                                     "setup (such as 操作系统\\默认安装文件夹) and is no absolute path");
+            return folder;
+        }
+        case sfShortcutLocation: {
+            AnsiString location = PlainText(v, field, "a shortcut location");
+            if (!location.empty())
+                CheckShortcutLocation(location, field);
+            return location;
+        }
+        case sfIgnored:
+            P.Warnings.push_back(field + ": the setup never reads this setting (the building tool's own record)");
+            return AnyValue(v, field);
+        case sfText:
+        case sfAddress:
+        case sfFolderName:
+            break;
+        }
+        return PlainText(v, field, "a text");
     }
 
     void AddSetting(const AnsiString &section, std::uint8_t kind, const AnsiString &key, AnsiString value)
@@ -510,7 +807,10 @@ private:
         for (auto it = group.begin(); it != group.end(); ++it) {
             const std::string keyField = field + "." + it.key();
             AnsiString key = Utf8ToGbk(it.key(), keyField);
-            AddSetting(section, kind, key, SettingValue(it.value(), key, keyField));
+            const Catalogue::TCatalogueEntry *entry = FindCatalogueEntry(section, key);
+            if (!entry)
+                Fail(keyField, UnknownSetting(section, it.key()));
+            AddSetting(section, kind, key, SettingValue(it.value(), entry->Setting, keyField));
         }
     }
 
@@ -531,7 +831,9 @@ private:
                 Fail("settings.pages", "must be an object of page name: settings");
             for (auto it = pages.begin(); it != pages.end(); ++it) {
                 const std::string field = "settings.pages." + it.key();
-                ReadSettingGroup(it.value(), Utf8ToGbk(it.key(), field), ikPage, field);
+                AnsiString page = Utf8ToGbk(it.key(), field);
+                CheckPageName(page, field);
+                ReadSettingGroup(it.value(), page, ikPage, field);
             }
         }
         if (settings.contains("compile"))
@@ -540,14 +842,20 @@ private:
             const Json &list = settings["page_list"];
             if (!list.is_array())
                 Fail("settings.page_list", "must be a list of page names");
-            for (std::size_t i = 0; i < list.size(); ++i)
-                AddSetting(Text(list[i], "settings.page_list[" + std::to_string(i) + "]"), ikPageListEntry, "", "");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const std::string field = "settings.page_list[" + std::to_string(i) + "]";
+                AnsiString page = Text(list[i], field);
+                CheckPageName(page, field);
+                AddSetting(page, ikPageListEntry, "", "");
+            }
         }
         if (settings.contains("records"))
             ForEach(settings["records"], "settings.records",
                     [&](const Json &v, const std::string &f) { ReadRawSetting(v, f); });
     }
 
+    // Raw records are written as given, for full control; a name the setup does not know is
+    // only a warning here.
     void ReadRawSetting(const Json &v, const std::string &field)
     {
         Known(v, field, {"section", "key", "value", "kind"});
@@ -556,8 +864,105 @@ private:
         std::uint8_t kind = section.empty() ? ikGeneral : SameText(section, sn::SectionCompile) ? ikBuild : ikPage;
         if (v.contains("kind"))
             kind = static_cast<std::uint8_t>(Integer(v["kind"], field + ".kind", 0, 255));
-        AnsiString value = v.contains("value") ? SettingValue(v["value"], key, field + ".value") : AnsiString();
+        const Catalogue::TCatalogueEntry *entry = FindCatalogueEntry(section, key);
+        if (kind == ikPageListEntry) {
+            if (!IsPageName(section))
+                P.Warnings.push_back(field + ": unknown page \"" + GbkToUtf8(section) + "\"" +
+                                     NameHint(GbkToUtf8(section), PageNames()));
+        } else if (!entry) {
+            P.Warnings.push_back(field + ": " + UnknownSetting(section, GbkToUtf8(key)));
+        }
+        AnsiString value;
+        if (v.contains("value"))
+            value = entry ? SettingValue(v["value"], entry->Setting, field + ".value") : AnyValue(v["value"], field + ".value");
         AddSetting(section, kind, key, std::move(value));
+    }
+
+    // --- what can never take effect ---
+
+    // Shortcuts located in 桌面 or 快速启动栏 are made only when their task setting is on; off,
+    // the tasks page hides the choice too.
+    void CheckTaskShortcuts()
+    {
+        struct TTask {
+            std::string_view Word;
+            bool On;
+            const TSettingSpec &Setting;
+        };
+        const TTask tasks[] = {{sn::LocationDesktop, P.Info.IsDesktopShortcutChosen(), Catalogue::DesktopShortcut},
+                               {sn::LocationQuickLaunch, P.Info.IsQuickLaunchShortcutChosen(),
+                                Catalogue::QuickLaunchShortcut}};
+        for (const TTask &task : tasks) {
+            if (task.On)
+                continue;
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < P.Info.Shortcuts.size(); ++i) {
+                const AnsiString &location = P.Info.Shortcuts[i].Location;
+                if (SameText(location.substr(0, location.find('\\')), task.Word))
+                    names.push_back("shortcuts[" + std::to_string(i) + "] \"" + GbkToUtf8(P.Info.Shortcuts[i].Name) +
+                                    "\"");
+            }
+            AnsiString uninstaller = P.Info.ReadSetting(Catalogue::UninstallerShortcutLocation);
+            if (P.Info.IsUninstallerEnabled() && SameText(uninstaller.substr(0, uninstaller.find('\\')), task.Word))
+                names.push_back("the uninstaller's shortcut");
+            if (!names.empty())
+                P.Warnings.push_back(Join(names) + ": located in \"" + GbkToUtf8(task.Word) + "\", which is made only "
+                                     "when the setting \"" + GbkToUtf8(task.Setting.Key) + "\" of \"" +
+                                     GbkToUtf8(task.Setting.Section) + "\" is true; it is not, so it is never made");
+        }
+    }
+
+    // The finish page's program and document are installed files: the setup finds them by the
+    // path of their entry.
+    void CheckFinishTargets()
+    {
+        for (const TSettingSpec *setting : {&Catalogue::RunApplication, &Catalogue::OpenReadme}) {
+            const AnsiString value = P.Info.ReadSetting(*setting);
+            if (value.empty())
+                continue;
+            const AnsiString target = TCompileInfo::GetSecondElement(value);
+            if (std::none_of(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
+                    return f.Type == ftFile && (f.Flags & ifInstall) && SameText(f.Path, target);
+                }))
+                P.Warnings.push_back("settings \"" + GbkToUtf8(setting->Key) + "\" of \"" +
+                                     GbkToUtf8(setting->Section) + "\": \"" + GbkToUtf8(target) +
+                                     "\" is no installed file, so the finish page's option opens nothing");
+        }
+    }
+
+    // Settings that name support files: each must be the path of a support entry, and a picture a JPEG.
+    void CheckSupportSettings()
+    {
+        std::set<std::size_t> reported; // entries already named as not JPEG
+        for (const TCOMPILE_INFO_DATA &s : P.Info.Settings) {
+            const Catalogue::TCatalogueEntry *entry = FindCatalogueEntry(s.Section, s.Key);
+            if (!entry || s.Value.empty() || s.Kind == ikPageListEntry)
+                continue;
+            const TSettingForm form = entry->Setting.Form;
+            if (form != sfPicture && form != sfDocument && form != sfMusic)
+                continue;
+            const std::string name = "settings \"" + GbkToUtf8(s.Key) + "\" of " + SectionLabel(s.Section);
+            auto file = std::find_if(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
+                return f.Type == ftSupportFile && SameText(f.Path, s.Value);
+            });
+            if (file == P.Info.Files.end()) {
+                P.Warnings.push_back(name + ": \"" + GbkToUtf8(s.Value) + "\" is the path of no support file, so the "
+                                     "setup has nothing to show or play for it");
+                continue;
+            }
+            const std::size_t index = static_cast<std::size_t>(file - P.Info.Files.begin());
+            if (form == sfPicture && !IsJpeg(P.Sources[index]) && reported.insert(index).second)
+                P.Warnings.push_back(name + ": " + P.Sources[index] + " is not a JPEG picture, the only kind the "
+                                     "setup shows");
+        }
+    }
+
+    static bool IsJpeg(const std::string &path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        unsigned char start[3] = {};
+        file.read(reinterpret_cast<char *>(start), 3);
+        return file && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
     }
 
     // --- registry, shortcuts, components ---
@@ -647,6 +1052,8 @@ private:
         Known(v, field, {"location", "name", "target", "arguments", "description", "icon", "kind"});
         TCOMPILE_SHOTCUT_DATA entry;
         entry.Location = OptionalText(v, "location", field);
+        if (!entry.Location.empty())
+            CheckShortcutLocation(entry.Location, field + ".location");
         entry.Name = OptionalText(v, "name", field);
         if (entry.Name.empty())
             Fail(field, "needs a \"name\"");
@@ -793,5 +1200,7 @@ void LoadProject(const std::string &path, TProject &project)
         ParseProject(std::string(text.begin(), text.end()), FolderOf(path), project);
     } catch (const EFormatError &e) {
         throw EFormatError(path + ": " + e.what());
+    } catch (const EFileError &e) {
+        throw EFileError(path + ": " + e.what());
     }
 }
