@@ -394,8 +394,8 @@ private:
         const std::string &source = Utf8(v["source"], field + ".source");
         if (IsSourcePattern(source))
             return true;
-        struct stat info {};
-        return stat(HostPath(source).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const TFileFacts facts = Examine(HostPath(source));
+        return facts.Exists && !facts.IsFile;
     }
 
     // One entry per matching file, as if each were written out with its folder below the
@@ -959,10 +959,13 @@ private:
 
     static bool IsJpeg(const std::string &path)
     {
-        std::ifstream file(path, std::ios::binary);
+        std::FILE *file = OpenFile(path, "rb");
+        if (!file)
+            return false;
         unsigned char start[3] = {};
-        file.read(reinterpret_cast<char *>(start), 3);
-        return file && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
+        const bool read = std::fread(start, 1, 3, file) == 3;
+        std::fclose(file);
+        return read && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
     }
 
     // --- registry, shortcuts, components ---
