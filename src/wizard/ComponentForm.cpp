@@ -29,6 +29,10 @@ TfrmComponent::TfrmComponent(TWinControl &pageArea, TInstallWizard &engine)
     lv_Component.AddColumn(AnsiString(WizardTexts::ComponentColumn), 400);
     Label9.SetAnchors(akLeft | akBottom);
     lbSize.SetAnchors(akLeft | akBottom);
+    // As designed, only the title and the subtitle lie over the page picture; the rest is read
+    // on the page's colour.
+    for (TLabel *label : {&Label4, &Label9, &lbSize})
+        label->SetTransparent(false);
     lv_Component.OnChange = [this](int row, TItemChange change) { ListChanged(row, change); };
 }
 

@@ -40,10 +40,14 @@ void TfrmReady::ActivatePage()
         Memo1.AddLine(AnsiString(WizardTexts::ReadyDesktopLine));
     }
     if (parms.CreateStartMenuShortcuts) {
-        // The product's name, not the folder name chosen on the start-menu page.
+        // The folder the shortcuts really go to: the one chosen on the start-menu page, or set
+        // by the package (the product's name, usually); without one, the start menu itself.
         Memo1.AddLine({});
-        Memo1.AddLine(AnsiString(WizardTexts::ReadyStartMenuLineStart) + product +
-                      AnsiString(WizardTexts::ReadyStartMenuLineEnd));
+        if (parms.StartMenuFolder.empty())
+            Memo1.AddLine(AnsiString(WizardTexts::ReadyStartMenuOnlyLine));
+        else
+            Memo1.AddLine(AnsiString(WizardTexts::ReadyStartMenuLineStart) + parms.StartMenuFolder +
+                          AnsiString(WizardTexts::ReadyStartMenuLineEnd));
     }
     if (parms.CreateQuickLaunchShortcut) {
         Memo1.AddLine({});

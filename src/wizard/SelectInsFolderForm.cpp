@@ -20,7 +20,7 @@ TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &
       Label11(*this, 29, 33, {}, 460, 32, true),
       Label1(*this, 79, 76, {}, 417, 29, true),
       Label2(*this, 33, 117, {}, 439, 28, true),
-      Panel1(*this, 48, 112, 433, 105),
+      Panel1(*this, 48, 112, 433, 105, TBevelKind::bvRaised),
       Label3(Panel1, 24, 24, AnsiString(WizardTexts::SearchingNotice)),
       Label4(Panel1, 24, 64, {}, 385, 12),
       Edit1(*this, 33, 154, 355, 20),

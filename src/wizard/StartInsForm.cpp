@@ -24,6 +24,7 @@ TfrmStartIns::TfrmStartIns(TWinControl &pageArea, TInstallWizard &engine)
     Label30.SetBounds(16, 74, 459, 14); // its empty design caption sized it to nothing
     Label30.SetAnchors(akLeft | akTop | akRight);
     Label31.SetAnchors(akTop | akRight);
+    Label31.SetTransparent(false); // the percentage is read on the page's colour, as designed
     ProgressBar1.SetAnchors(akLeft | akTop | akRight);
     mInstall.SetAnchors(akAll);
     mInstall.Hide();

@@ -55,7 +55,7 @@ TEST_F(EndPages, ReadySummaryIsRebuiltFromTheChoicesOnEveryShowing)
     parms.CreateStartMenuShortcuts = parms.CreateDesktopShortcut = parms.CreateQuickLaunchShortcut = true;
     const std::wstring folder = L"\r\n  “演示软件”安装到“C:\\演示 目录”文件夹中。";
     const std::wstring desktop = L"\r\n\r\n  创建快捷方式到桌面";
-    const std::wstring rest = L"\r\n\r\n  创建快捷方式到开始菜单的“演示软件”文件夹中\r\n\r\n  创建快捷方式到快速启动栏中";
+    const std::wstring rest = L"\r\n\r\n  创建快捷方式到开始菜单的“Another Name”文件夹中\r\n\r\n  创建快捷方式到快速启动栏中";
 
     TFrmSetup frame(*Engine);
     auto &tasks = PageOf<TfrmAddition>(frame, TasksRow);
@@ -66,7 +66,7 @@ TEST_F(EndPages, ReadySummaryIsRebuiltFromTheChoicesOnEveryShowing)
         .Then([&] { Click(frame.bNext); })
         .Then([&] {
             ASSERT_EQ(frame.CurrentRow(), ReadyRow);
-            EXPECT_EQ(summary(), folder + desktop + rest) << "the product's name, not the folder's";
+            EXPECT_EQ(summary(), folder + desktop + rest) << "the folder the shortcuts go to";
             Click(frame.bPrevious);
         })
         .Then([&] {
@@ -75,6 +75,13 @@ TEST_F(EndPages, ReadySummaryIsRebuiltFromTheChoicesOnEveryShowing)
         })
         .Then([&] {
             EXPECT_EQ(summary(), folder + rest) << "no desktop line once the option is cleared";
+            Engine->ProcessParms.StartMenuFolder.clear();
+            Click(frame.bPrevious);
+        })
+        .Then([&] { Click(frame.bNext); })
+        .Then([&] {
+            EXPECT_EQ(summary(), folder + L"\r\n\r\n  创建快捷方式到开始菜单中\r\n\r\n  创建快捷方式到快速启动栏中")
+                << "no folder: the shortcuts go into the start menu itself";
             Click(frame.bPrevious);
         })
         .Then([&] {

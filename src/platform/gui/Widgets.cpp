@@ -538,9 +538,18 @@ void TMemo::AddLine(const AnsiString &line)
 // --- TPanel, TBevel, TPaintBox ---
 
 TPanel::TPanel(TWinControl &parent, int left, int top, int width, int height, TBevelKind bevel)
-    : TWinControl(&parent, {left, top, width, height})
+    : TWinControl(&parent, {left, top, width, height}), BevelKind(bevel)
 {
     CreateHandle(nullptr, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | (bevel == TBevelKind::bvLowered ? WS_EX_STATICEDGE : 0));
+}
+
+void TPanel::PaintWindow(TCanvas &canvas)
+{
+    TWinControl::PaintWindow(canvas);
+    if (BevelKind != TBevelKind::bvRaised)
+        return;
+    RECT r{0, 0, ClientWidth(), ClientHeight()};
+    DrawEdge(canvas.Handle(), &r, BDR_RAISEDINNER, BF_RECT);
 }
 
 void TBevel::Paint(TCanvas &canvas)

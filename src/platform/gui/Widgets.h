@@ -173,12 +173,20 @@ private:
     int Lines = 0;
 };
 
-enum class TBevelKind { bvNone, bvLowered };
+enum class TBevelKind { bvNone, bvLowered, bvRaised };
 
-// A container: hosts controls, paints its graphic controls over its colour.
+// A container: hosts controls, paints its graphic controls over its colour. A raised panel has
+// the one-pixel raised edge of a plain panel, inside its bounds; a lowered one a sunken border.
 class TPanel : public TWinControl {
 public:
     TPanel(TWinControl &parent, int left, int top, int width, int height, TBevelKind bevel = TBevelKind::bvNone);
+    TBevelKind Bevel() const { return BevelKind; }
+
+protected:
+    void PaintWindow(TCanvas &canvas) override;
+
+private:
+    TBevelKind BevelKind;
 };
 
 // A horizontal rule along the top edge of its bounds.
