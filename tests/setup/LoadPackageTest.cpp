@@ -74,6 +74,10 @@ TEST_P(LoadPackage, ExtractsSupportFilesAndRedirectsWhatNamedThem)
     EXPECT_EQ(info.Components[2].Program, "d:\\build\\redist\\RT.BAT");
     EXPECT_NE(info.ReadSetting(welcomePage, picture), SourceWelcome);
 
+    // One language named: no choice to make, its texts come from the package's language file.
+    EXPECT_EQ(engine->CurrentLanguage, "\xD6\xD0\xCE\xC4\xBC\xF2\xCC\xE5"); // 中文简体
+    EXPECT_EQ(engine->LookupText("001", "built-in"), "\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3\xD4\xD8\xC8\xEB\xB2\xE2\xCA\xD4"); // 欢迎使用载入测试
+
     EXPECT_EQ(engine->ProcessParms.InstallDir, "C:\\\xD4\xD8\xC8\xEB\xB2\xE2\xCA\xD4") << "the default folder, expanded";
 
     // Progress starts at 1 and ends at 1 + the support files' size.

@@ -138,10 +138,13 @@ TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE
 
 } // namespace
 
-TEST(SetupRunDirect, InstallsWithoutAWindowThenShowsTheClosingMessage)
+// The package appended to the program, and carried in its MEDIA resource.
+class SetupRunDirectCarrier : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SetupRunDirectCarrier, InstallsWithoutAWindowThenShowsTheClosingMessage)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
-    TDirectRun run = RunDirect("direct", L""); // relaunched elevated first, as a user starts it
+    TDirectRun run = RunDirect(GetParam(), L""); // relaunched elevated first, as a user starts it
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
     EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
@@ -154,6 +157,11 @@ TEST(SetupRunDirect, InstallsWithoutAWindowThenShowsTheClosingMessage)
     EXPECT_EQ(run.MessageBoxes[0].Text, L"直装测试已经安装完成。");
     EXPECT_EQ(run.WindowClasses, std::vector<std::wstring>{L"#32770"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunDirectCarrier, ::testing::Values("direct", "direct-resource"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return info.param == std::string("direct") ? std::string("appended") : std::string("resource");
+                         });
 
 TEST(SetupRunDirect, ALockedTargetStopsTheRunWithOneErrorNamingIt)
 {

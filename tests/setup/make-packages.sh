@@ -52,6 +52,7 @@ printf 'too short' >"$out/short-side-file/_Setup.dat"
 
 # Packages without wizard pages, which install at once.
 direct --compression 1 -o "$out/direct/setup.exe"
+direct --compression 1 --carrier resource -o "$out/direct-resource/setup.exe"
 direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
 rm "$out/direct-split/Data/_0002.dat"
 

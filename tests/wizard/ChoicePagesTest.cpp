@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
 #include "language/TextKeys.h"
+#include "platform/Application.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -221,6 +222,43 @@ TEST_F(ChoicePages, ReturningWithPreviousRecomputesTheSizeAndSearchesAgain)
     EXPECT_EQ(seen[1].Text, Wide(message));
     for (const AnsiString &path : passed)
         EXPECT_EQ(path.rfind(Scratch.Path(""), 0), 0u) << path << " is not in the searched folder";
+}
+
+// Warn and quit with no registry location to look at: nothing was missed, so no message and no
+// end; the disk search fills the box and the wizard goes on.
+TEST_F(ChoicePages, WarnAndQuitWithoutARegistryLocationSayNothingAndTheSearchGoesOn)
+{
+    const AnsiString message = "\xCE\xB4\xD5\xD2\xB5\xBD"; // 未找到
+    AddSetting(PageInstallFolder, KeyLocateDefaultInstallPath, ",,-1,-1," + message + ",-1,found.mark,-1");
+    IncludePages({PageInstallFolder, PageReady});
+    Engine->ProcessParms.InstallDir = "C:\\Before";
+    CreateDirectoryW(Wide(Scratch.Path("marked")).c_str(), nullptr);
+    Scratch.Write("marked\\found.mark", "x");
+    const AnsiString marked = Scratch.Path("marked");
+    SetupDir = Scratch.Path("");
+
+    TFrmSetup frame(*Engine);
+    auto &page = PageOf<TfrmSelectInsFolder>(frame, InstallFolderRow);
+    TSteps steps;
+    steps.Then([&] { Click(frame.bNext); })
+        .Then([&] {
+            ASSERT_TRUE(WaitUntil([&] { return page.Edit1.Text() == marked; }));
+            Click(frame.bNext);
+        })
+        .Then([&] {
+            EXPECT_EQ(frame.CurrentRow(), TFrmSetup::RowReady) << "the wizard goes on";
+            Boxes.SetAnswer(IDYES);
+            Click(frame.bCancel);
+        });
+    EXPECT_EQ(RunModal(frame, steps), mrCancel);
+    SetupDir.clear();
+    DeleteFileW(Wide(marked + "\\found.mark").c_str());
+    RemoveDirectoryW(Wide(marked).c_str());
+
+    EXPECT_FALSE(Application::Terminated());
+    const std::vector<TBoxSeen> seen = Boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u) << "no message, only the cancel question";
+    EXPECT_NE(seen[0].Text, Wide(message));
 }
 
 // --- The folder browser ---
