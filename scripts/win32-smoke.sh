@@ -3,7 +3,8 @@
 # mode under 32-bit Wine, and the installed package's uninstaller removes one of them again.
 #   - tests/win32-smoke/quzip: compression mode 2 (every chunk decoded by quzip.dll across the
 #     DLL boundary), files, an empty folder, registry values, a start-menu shortcut, the
-#     uninstaller with its log and Uninstall key;
+#     uninstaller with its log and Uninstall key; signed, the package found in front of the
+#     signature, the libraries and the installed uninstaller signed too;
 #   - tests/win32-smoke/zlib: mode 1 with support files (a JPEG background, music handed to
 #     player.dll, the loading window), a binary registry value and a desktop shortcut. The prefix
 #     has no sound device, so the music must stay silent without opening anything: a play
@@ -96,6 +97,11 @@ absent() { # path
   return 1
 }
 state() { python3 "$fixtures/prefix_state.py" "$@"; }
+signed_by_test_publisher() { # file: osslsigncode's verification, trusting the test certificate
+  osslsigncode verify -CAfile "$work/publisher.pem" -in "$1" >"$work/verify.log" 2>&1 && return 0
+  tail -n 5 "$work/verify.log" | sed 's/^/    /'
+  return 1
+}
 reg_is() { # hive key name expected
   local found
   found=$(state reg "$prefix/$1" "$2" "$3") || return 1
@@ -245,9 +251,15 @@ build_packages() {
   cp -r "$fixtures/quzip" "$fixtures/zlib" "$work/projects/"
   make_payload "$work/projects/quzip/files/data.bin" 1
   make_payload "$work/projects/zlib/files/data.bin" 2
-  local p
+  # The quzip package is signed as a publisher signs it (setup.exe, and the uninstaller and the
+  # libraries before they are packed), with a test certificate made here.
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/publisher.key" -out "$work/publisher.pem" -days 30 \
+    -subj '/CN=Setupkit Smoke Publisher' >/dev/null 2>&1
+  local p sign
   for p in quzip zlib; do
-    dist/host/mkpackage build "$work/projects/$p/project.json" --dist "$dist" \
+    sign=()
+    [ "$p" != quzip ] || sign=(--sign "$work/publisher.pem" --sign-key "$work/publisher.key")
+    dist/host/mkpackage build "$work/projects/$p/project.json" --dist "$dist" "${sign[@]}" \
       -o "$work/packages/$p/setup.exe" | sed 's/^/    /'
     dist/host/mkpackage inspect "$work/packages/$p/setup.exe" >"$work/packages/$p/inspect.json"
     check "$p: package holds a file of several chunks" most_chunks_at_least 5 \
@@ -284,7 +296,8 @@ check_quzip_package() {
   check "quzip: HKCU number value" reg_is user.reg 'Software\SetupKitSmoke\冒烟甲' Count dword:12345678
   check "quzip: start-menu shortcut" link_is "$programs/冒烟甲/说明.lnk" "$win\\说明.txt"
   check "quzip: uninstaller shortcut" link_is "$programs/冒烟甲/卸载冒烟甲.lnk" "$win\\卸载冒烟甲.exe"
-  check "quzip: uninstaller is the carried image" same_file "$dir/卸载冒烟甲.exe" "$dist/uninstall.exe"
+  check "quzip: setup.exe is signed" signed_by_test_publisher "$work/packages/quzip/setup.exe"
+  check "quzip: the installed uninstaller is signed" signed_by_test_publisher "$dir/卸载冒烟甲.exe"
   local key='Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\8E1D5C2A-3B4F-4C6D-9A7E-1F2B3C4D5E6F'
   check "quzip: Uninstall key DisplayName" reg_is system.reg "$key" DisplayName "冒烟甲1.0"
   check "quzip: Uninstall key Install Dir" reg_is system.reg "$key" "Install Dir" "$win"

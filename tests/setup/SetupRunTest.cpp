@@ -68,7 +68,17 @@ TEST_P(SetupRunCarrier, LoadsThePackageAndLeavesNothingBehind)
     EXPECT_TRUE(run.LeftInTemp.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunCarrier, ::testing::Values("appended", "side-file", "resource"));
+// Signed ones too: the package is found in front of the certificate table.
+INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunCarrier,
+                         ::testing::Values("appended", "side-file", "resource", "signed-appended", "signed-side-file",
+                                           "signed-resource"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 struct TDamage {
     const char *Package;
@@ -248,3 +258,29 @@ INSTANTIATE_TEST_SUITE_P(
                       TForeignRun{"TempOfZoeDirect", nullptr, L"Zoë", L"-1"},
                       TForeignRun{"TempOfKoreanUser", nullptr, L"김민준", L"-1"}),
     [](const ::testing::TestParamInfo<TForeignRun> &info) { return std::string(info.param.Name); });
+
+// The silent example, signed: installed at once, without a window, into the 32-bit program
+// folder as a 32-bit setup sees it.
+TEST(SetupRunDirect, TheSignedSilentExampleInstallsAtOnce)
+{
+    wchar_t folder[MAX_PATH] = L"";
+    ASSERT_TRUE(ExpandEnvironmentStringsW(L"%ProgramFiles(x86)%\\静默示例", folder, MAX_PATH));
+    TDirectRun run = RunDirect("signed-silent", L"-1");
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(run.MessageBoxes.empty());
+    EXPECT_TRUE(run.WindowClasses.empty());
+    EXPECT_TRUE(Exists(std::wstring(folder) + L"\\readme.txt"));
+    EXPECT_TRUE(Exists(std::wstring(folder) + L"\\settings.ini"));
+    EXPECT_TRUE(Exists(std::wstring(folder) + L"\\数据"));
+    EXPECT_EQ(ReadUserValue(L"Software\\SilentDemo", L"Name"), L"静默示例");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SilentDemo");
+    HKEY software;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software) == 0) {
+        RegDeleteTreeW(software, L"SilentDemo");
+        RegCloseKey(software);
+    }
+    for (const wchar_t *name : {L"\\readme.txt", L"\\settings.ini"})
+        DeleteFileW((std::wstring(folder) + name).c_str());
+    RemoveDirectoryW((std::wstring(folder) + L"\\数据").c_str());
+    RemoveDirectoryW(folder);
+}

@@ -15,6 +15,16 @@ build --compression 1 -o "$out/appended/setup.exe"
 build --compression 2 --carrier side-file --volume-size 3K -o "$out/side-file"
 build --compression 0 --carrier resource -o "$out/resource/setup.exe"
 
+# The same, signed as a publisher signs them, with a test certificate made here.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$out/publisher.key" -out "$out/publisher.pem" -days 30 \
+  -subj '/CN=Setupkit Test Publisher' >/dev/null 2>&1
+sign=(--sign "$out/publisher.pem" --sign-key "$out/publisher.key" --sign-description 'Setupkit test')
+build --compression 1 "${sign[@]}" -o "$out/signed-appended/setup.exe"
+build --compression 2 --carrier side-file --volume-size 3K "${sign[@]}" -o "$out/signed-side-file"
+build --compression 0 --carrier resource "${sign[@]}" -o "$out/signed-resource/setup.exe"
+"$mkpackage" build "$fixtures/../../../examples/silent/silent.json" --dist "$dist" "${sign[@]}" \
+  -o "$out/signed-silent/setup.exe" >/dev/null 2>&1
+
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 # put_u32 FILE OFFSET VALUE: overwrites four bytes, little-endian.
 put_u32() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,33 @@ std::string Narrow(const std::wstring &text)
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
     utf8.pop_back();
     return utf8;
+}
+
+// The certificate table (the Authenticode signature) of a PE file; empty when it has none.
+std::string CertificateTable(const std::wstring &path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    const BOOL read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    if (!read || got != bytes.size())
+        return {};
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        if (at + 4 <= bytes.size())
+            std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    const std::size_t optional = std::size_t(u32(60)) + 24;
+    const bool pe32Plus = (u32(optional) & 0xFFFF) == 0x20B;
+    const std::size_t entry = optional + (pe32Plus ? 112 : 96) + 8 * 4; // the security directory
+    const std::uint32_t offset = u32(entry), size = u32(entry + 4);
+    if (!size || std::uint64_t(offset) + size > bytes.size())
+        return {};
+    return bytes.substr(offset, size);
 }
 
 bool GoneWithin(const std::wstring &path, DWORD ms)
@@ -256,6 +284,11 @@ TEST_P(InstallThenUninstall, LeavesTheMachineAsItWas)
         EXPECT_TRUE(std::any_of(added.begin(), added.end(),
                                 [&](const std::wstring &line) { return line.find(part) != std::wstring::npos; }))
             << Narrow(part);
+
+    // The package was signed, its uninstaller before it was packed: the installed copy carries
+    // the publisher's certificate.
+    EXPECT_NE(CertificateTable(uninstaller).find("Setupkit Test Publisher"), std::string::npos)
+        << "the installed uninstaller is not signed";
 
     const TRunResult result = Uninstall(uninstaller);
 

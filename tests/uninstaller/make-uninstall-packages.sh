@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the example product's package with the uninstaller of this build inside, for the
+# Builds the example product's package with the uninstaller of this build inside, signed, for the
 # install-then-uninstall tests: as it is (the wizard), and without its page list (installed at
 # once), from a copy of the example so that its sources resolve as they do beside it. The copy
 # starts nothing after the installation, as the wizard test clears the finish page's options:
@@ -11,7 +11,12 @@ mkpackage=$1 dist=$2 example=$3 out=$4
 [ -s "$dist/uninstall.exe" ] || { echo "no $dist/uninstall.exe: build the uninstall target first" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
-"$mkpackage" build "$example/demo.json" --dist "$dist" -o "$out/wizard/setup.exe" >/dev/null
+# Both signed as a publisher signs them (setup.exe, and the uninstaller before it is packed), with
+# a test certificate made here.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$out/publisher.key" -out "$out/publisher.pem" -days 30 \
+  -subj '/CN=Setupkit Test Publisher' >/dev/null 2>&1
+sign=(--sign "$out/publisher.pem" --sign-key "$out/publisher.key")
+"$mkpackage" build "$example/demo.json" --dist "$dist" "${sign[@]}" -o "$out/wizard/setup.exe" >/dev/null
 
 cp -r "$example" "$out/direct-source"
 python3 - "$out/direct-source/demo.json" <<'PY'
@@ -26,4 +31,4 @@ for name in ("启动应用程序", "启动Readme文件"):
 with open(path, "w", encoding="utf-8") as f:
     json.dump(project, f, ensure_ascii=False, indent=1)
 PY
-"$mkpackage" build "$out/direct-source/demo.json" --dist "$dist" -o "$out/direct/setup.exe" >/dev/null
+"$mkpackage" build "$out/direct-source/demo.json" --dist "$dist" "${sign[@]}" -o "$out/direct/setup.exe" >/dev/null
