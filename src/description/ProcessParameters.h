@@ -26,6 +26,9 @@ struct TINSTALL_PROCESS_PARMS {
     AnsiString MessageWhenDone;
     AnsiString WebLinkWhenDone;
     std::int64_t MainFilesSize = 0;
+    // Set from the command line, never from the description.
+    bool Silent = false;          // /S: nobody is there to answer a question or bring a volume
+    bool InstallDirGiven = false; // /D=: InstallDir is the caller's, no search replaces it
 };
 
 // Sets every field from the description's settings. The default install folder comes in already

@@ -1,5 +1,6 @@
 #include "engine/Components.h"
 
+#include "core/RunLog.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "engine/RegistryKeyPath.h"
@@ -25,9 +26,16 @@ void RunAndWait(const AnsiString &program, const AnsiString &parameters)
 
 void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase)
 {
-    for (const TCOMPILE_COMPONENT_DATA &component : components)
-        if (component.Phase == phase && ComponentNeeded(component))
-            RunAndWait(component.Program, AnsiString());
+    for (const TCOMPILE_COMPONENT_DATA &component : components) {
+        if (component.Phase != phase)
+            continue;
+        if (!ComponentNeeded(component)) {
+            ReportToLog(TLogEvent::leComponent, component.Name, "already on this machine, not run");
+            continue;
+        }
+        ReportToLog(TLogEvent::leComponent, component.Name, "running " + component.Program);
+        RunAndWait(component.Program, AnsiString());
+    }
 }
 
 void TInstallWizard::RunComponents(std::uint8_t phase) { ::RunComponents(CompileInfo.Components, phase); }

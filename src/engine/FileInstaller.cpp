@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "engine/DosTime.h"
 #include "engine/PathParts.h"
 #include "engine/PostInstall.h"
@@ -103,10 +104,14 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
         if (!(entry.Flags & ifInstall))
             continue;
         // Skipped files stay counted in the total: such a run ends short of 100 %.
-        if (!entry.SystemFilter.empty() && FindText(entry.SystemFilter, version) == AnsiString::npos)
+        if (!entry.SystemFilter.empty() && FindText(entry.SystemFilter, version) == AnsiString::npos) {
+            ReportToLog(TLogEvent::leFileSkipped, entry.Path,
+                        "for Windows " + entry.SystemFilter + " only, this is " + version);
             continue;
+        }
         FileStep.Settled[i] = ExtractFileEntry(entry, package, settle[i]);
         UnsLib.AddFileEntry(entry.Path, entry.Flags, ukFile);
+        ReportToLog(TLogEvent::leFileWritten, entry.Path);
     }
 }
 
@@ -137,6 +142,9 @@ bool TInstallWizard::ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::uniq
         if (FileStep.VolumeMode) {
             package.reset();
             const AnsiString volumePath = SetupDir + VolumeFileName(block.Volume);
+            // Nobody is there to bring the volume in an unattended run.
+            if (ProcessParms.Silent && !FileExists(volumePath))
+                throw EFileError("The volume \"" + volumePath + "\" is missing");
             if (!WaitForVolume(volumePath)) {
                 // Three prompts went unanswered: the program ends, and this run with it, before
                 // anything acts on a file that was left half written.

@@ -1,6 +1,9 @@
 #include "engine/InstallWizard.h"
 
+#include <exception>
+
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "engine/PathMacros.h"
 #include "engine/PathParts.h"
 #include "engine/TargetResolution.h"
@@ -52,6 +55,18 @@ AnsiString TInstallWizard::UninstallerFolder() const
 
 void TInstallWizard::RunInstallation()
 {
+    Outcome = TInstallOutcome::ioFailed; // until the last step is done
+    try {
+        InstallSteps();
+    } catch (const std::exception &e) {
+        ReportToLog(TLogEvent::leError, e.what());
+        throw;
+    }
+    Outcome = TInstallOutcome::ioInstalled;
+}
+
+void TInstallWizard::InstallSteps()
+{
     if (Trailer.CompressionMode() == cmQuZip)
         ZipDLL.LoadCodec(QuZipLibraryPath);
     ResolveTargets();
@@ -91,6 +106,7 @@ void TInstallWizard::WriteUninstaller()
         TFileStream program(programPath, TFileStream::fmCreate);
         program.Write(UninstallerImage.data(), UninstallerImage.size());
     }
+    ReportToLog(TLogEvent::leUninstallRecord, programPath, "the uninstaller");
 
     TCOMPILE_SHOTCUT_DATA shortcut;
     shortcut.Location = CompileInfo.GetUninstallerShortcutLocation();
@@ -103,4 +119,5 @@ void TInstallWizard::WriteUninstaller()
                              CompileInfo.GetAuthorSite(), CompileInfo.GetAuthorName(),
                              CompileInfo.DescriptionHeader.ProductCode(), ProcessParms.InstallDir);
     UnsLib.WriteUninstallLog(logPath);
+    ReportToLog(TLogEvent::leUninstallRecord, logPath, "the uninstall log");
 }

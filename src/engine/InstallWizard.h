@@ -15,6 +15,9 @@
 #include "package/CustomInstallWizard.h"
 #include "platform/System.h"
 
+// How far the run's installation got.
+enum class TInstallOutcome { ioNotRun, ioInstalled, ioFailed };
+
 class TInstallWizard : public TCustomInstallWizard {
 public:
     TInstallWizard();
@@ -24,8 +27,9 @@ public:
     // then shows the wizard, otherwise it installs at once.
     bool HasWizardPages() const;
 
-    // One whole installation. Nothing here catches: an error ends the run where it happens,
-    // with what was installed before it left in place and the package stream closed.
+    // One whole installation. An error ends the run where it happens, with what was installed
+    // before it left in place and the package stream closed; it is reported to the run's log and
+    // passed on.
     void RunInstallation();
     // Every file and folder entry gets its installed path, and what named its source follows.
     void ResolveTargets();
@@ -61,8 +65,11 @@ public:
 
     TUnsLib UnsLib;
     TOSVersion OSVersion; // read once, when the engine is made
+    TInstallOutcome Outcome = TInstallOutcome::ioNotRun;
+    bool QuitBySearch = false; // the package's "quit when not found" rule ended the run
 
 private:
+    void InstallSteps();
     const std::vector<BlockRecord> &BlocksOf(const TCOMPILE_FILE_DATA &entry) const;
 
     // What the file step of a run keeps from one file to the next.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "core/RunLog.h"
 #include "engine/ActionCommands.h"
 #include "engine/DosTime.h"
 #include "engine/InstallWizard.h"
@@ -31,9 +32,13 @@ const char *const StartPageValueName = "Start Page";
 void AddToRunKey(const AnsiString &path)
 {
     TRegistryKey key;
-    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", RunKeyPath))
-        return; // no rights to the machine's Run key: the file just does not start with Windows
+    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", RunKeyPath)) {
+        // No rights to the machine's Run key: the file just does not start with Windows.
+        ReportToLog(TLogEvent::leGivenUp, path, "the machine's Run key cannot be opened for writing");
+        return;
+    }
     key.WriteString(ExtractNamePart(path), "\"" + path + "\"");
+    ReportToLog(TLogEvent::leRunValue, path);
 }
 
 void StartActionCommand(const TActionCommand &command)
@@ -77,12 +82,18 @@ void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersio
     const std::uint16_t flags = entry.Flags;
     if (flags & ifRunAtLogon)
         AddToRunKey(entry.Path);
-    if (flags & ifRegisterServer)
+    if (flags & ifRegisterServer) {
         StartActionCommand(RegisterServerCommand(GetSystemFolder(), entry.Path));
-    if (flags & ifInstallService)
+        ReportToLog(TLogEvent::leServer, entry.Path);
+    }
+    if (flags & ifInstallService) {
         StartActionCommand(InstallServiceCommand(entry.Path));
-    if (flags & ifOpenAfterInstall)
+        ReportToLog(TLogEvent::leService, entry.Path);
+    }
+    if (flags & ifOpenAfterInstall) {
         OpenAfterInstall(entry.Path, osMajorVersion);
+        ReportToLog(TLogEvent::leProgramStarted, entry.Path, "opened after installation");
+    }
     if (flags & ifImportRegFile) {
         // The script goes only once the registry editor has read it.
         if (RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path), gaveUp))

@@ -3,6 +3,7 @@
 #include "engine/HexData.h"
 #include "engine/InstallWizard.h"
 #include "engine/RegistryKeyPath.h"
+#include "core/RunLog.h"
 #include "platform/Environment.h"
 #include "platform/Registry.h"
 
@@ -18,10 +19,15 @@ void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, c
     if (!RegistryEntryKeyLocation(entry.KeyPath, location))
         return;
     TRegistryKey key;
-    if (!key.OpenForWriting(location.RootName, location.SubKey))
-        return; // a key this user may not open (HKEY_LOCAL_MACHINE without rights) is skipped quietly
-    if (entry.ValueName.empty())
+    if (!key.OpenForWriting(location.RootName, location.SubKey)) {
+        // A key this user may not open (HKEY_LOCAL_MACHINE without rights) is skipped quietly.
+        ReportToLog(TLogEvent::leGivenUp, entry.KeyPath, "the key cannot be opened for writing");
         return;
+    }
+    if (entry.ValueName.empty()) {
+        ReportToLog(TLogEvent::leRegistryValue, entry.KeyPath, "(key)");
+        return;
+    }
     switch (entry.ValueType) {
     case rvText:
         entry.Data = ExpandValuePlaceholders(entry.Data, installDir, environment);
@@ -36,8 +42,9 @@ void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, c
         break;
     }
     default:
-        break; // a type this program does not know: nothing to write
+        return; // a type this program does not know: nothing to write
     }
+    ReportToLog(TLogEvent::leRegistryValue, entry.KeyPath + "\\" + entry.ValueName, entry.Data);
 }
 
 void ApplyRegistryEntries(std::vector<TCOMPILE_REG_DATA> &entries, std::string_view installDir,

@@ -1,5 +1,6 @@
 #include "engine/Shortcuts.h"
 
+#include "core/RunLog.h"
 #include "engine/InternetShortcutText.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
@@ -61,18 +62,21 @@ void CreateShortcut(const TCOMPILE_SHOTCUT_DATA &entry, const TShortcutPlaces &p
     case skShellLink:
         WriteLinkFile(folder, entry.Name + ".lnk", entry.Target, entry.IconFile, entry.Description, entry.Arguments);
         record.AddFileEntry(linkPath, 0, ukFile);
+        ReportToLog(TLogEvent::leShortcut, linkPath, entry.Target);
         if (places.OSMajorVersion >= 6 && folder.find(QuickLaunchFolderText) != AnsiString::npos)
             PinToTaskbar(linkPath);
         break;
     case skInternetShortcut:
         WriteUrlFile(entry.Name, entry.Target, folder, entry.IconFile);
         record.AddFileEntry(InternetShortcutPath(folder, entry.Name), 0, ukFile);
+        ReportToLog(TLogEvent::leShortcut, InternetShortcutPath(folder, entry.Name), entry.Target);
         break;
     case skShellLinkIfTarget:
         if (entry.Target.empty())
             break;
         WriteLinkFile(folder, entry.Name + ".lnk", entry.Target, entry.IconFile, entry.Description, entry.Arguments);
         record.AddFileEntry(linkPath, 0, ukFile);
+        ReportToLog(TLogEvent::leShortcut, linkPath, entry.Target);
         break;
     default:
         break; // a kind this program does not know: nothing is made

@@ -1,6 +1,7 @@
 #include "engine/UnsLib.h"
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "core/TextUtils.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -65,8 +66,12 @@ void TCustomUnsLib::WriteUninstallKey(const AnsiString &uninstallerPath, const A
     if (productCode.empty())
         return;
     TRegistryKey key;
-    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", UninstallKeyPath + productCode))
-        return; // without administrator rights there is no entry in the list of programs
+    const AnsiString keyPath = UninstallKeyPath + productCode;
+    if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", keyPath)) {
+        // Without administrator rights there is no entry in the list of programs.
+        ReportToLog(TLogEvent::leGivenUp, "HKEY_LOCAL_MACHINE\\" + keyPath, "the key cannot be opened for writing");
+        return;
+    }
     key.WriteString("DisplayIcon", uninstallerPath);
     key.WriteString("DisplayName", productName + productVersion);
     key.WriteString("DisplayVersion", productVersion);
@@ -76,6 +81,7 @@ void TCustomUnsLib::WriteUninstallKey(const AnsiString &uninstallerPath, const A
     // start C:\Program.exe if one were planted there.
     key.WriteString("UninstallString", "\"" + uninstallerPath + "\"");
     key.WriteString("Install Dir", installDir);
+    ReportToLog(TLogEvent::leUninstallRecord, "HKEY_LOCAL_MACHINE\\" + keyPath, "the entry in the list of programs");
 }
 
 void TCustomUnsLib::WriteUninstallLog(const AnsiString &logPath)

@@ -118,6 +118,8 @@ void TCustomInstallWizard::RedirectSettingValues(const AnsiString &oldPath, cons
 
 void TCustomInstallWizard::StartBackgroundMusic()
 {
+    if (ProcessParms.Silent)
+        return; // an unattended run makes no sound
     AnsiString music = CompileInfo.GetBackgroundMusic();
     if (music.empty() || !FileExists(music) || !FileExists(PlayerLibraryPath))
         return;

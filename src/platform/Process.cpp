@@ -36,6 +36,8 @@ int ParamCount()
     return count > 1 ? count - 1 : 0;
 }
 
+AnsiString CommandLine() { return ToAnsi(GetCommandLineW()); }
+
 namespace {
 // A program that the setup started (a component, the shell's helpers) may still hold a support
 // file or the support folder for a moment after it ended: try again briefly before giving up.

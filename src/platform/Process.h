@@ -17,6 +17,9 @@ void InitSetupPaths();
 // Number of command-line parameters after the program name.
 int ParamCount();
 
+// The whole command line, the program's own name first, as the system holds it.
+AnsiString CommandLine();
+
 // Deletes every listed file in list order, then removes the listed folders; what cannot be
 // deleted is skipped.
 void DeleteTempFiles();

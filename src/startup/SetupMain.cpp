@@ -1,16 +1,27 @@
 #include "startup/SetupMain.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
+#include "description/SetupArguments.h"
+#include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
+#include "package/PackageCarrier.h"
+#include "package/Volumes.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DllSearch.h"
+#include "platform/Files.h"
+#include "platform/LogFile.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "startup/EndActions.h"
+#include "startup/ExitCodes.h"
+#include "startup/UsageText.h"
 #include "wizard/BackgroundForm.h"
 #include "wizard/LanguageForm.h"
 #include "wizard/LoadingForm.h"
@@ -20,30 +31,41 @@
 namespace {
 
 // Vista and later, started without any parameter: this copy only starts an elevated one.
-bool ShouldRelaunchElevated()
+bool ShouldRelaunchElevated(const TSetupArguments &arguments)
 {
     TOSVersion version;
-    return GetOSVersion(version) && version.MajorVersion >= 6 && ParamCount() == 0;
+    return GetOSVersion(version) && version.MajorVersion >= 6 && arguments.Count == 0;
 }
 
-void RelaunchElevated()
+// The elevated copy's exit code is this process's: whoever started setup.exe learns how it went.
+int RelaunchElevated()
 {
-    std::uint32_t exitCode = 0;
-    RunElevated(SetupExePath, "-1", exitCode); // the elevated copy reports for itself
+    std::uint32_t exitCode = ecFailed; // stays when no elevated copy could be started
+    try {
+        RunElevated(SetupExePath, "-1", exitCode);
+    } catch (const EAbort &) {
+        return ecCancelled; // the administrator prompt was declined
+    }
+    return static_cast<int>(exitCode);
 }
 
 // The long-lived objects of one run. Members go in reverse order, which is the order a run
 // releases them in: background, loading window, engine (stopping the music and unloading the
-// helper libraries).
+// helper libraries). A silent run makes no window.
 struct TSetupWindows {
     std::unique_ptr<TInstallWizard> Engine = std::make_unique<TInstallWizard>();
-    std::unique_ptr<TfrmLoading> Loading = std::make_unique<TfrmLoading>(*Engine);
+    std::unique_ptr<TfrmLoading> Loading;
     std::unique_ptr<TfrmBackground> Background;
 };
 
 void LoadPackage(TSetupWindows &run)
 {
     TInstallWizard &engine = *run.Engine;
+    if (engine.ProcessParms.Silent) {
+        // The language the dialog would have offered first.
+        engine.LoadPackage([&engine] { engine.LoadLanguage(engine.CompileInfo.GetDefaultLanguage()); }, {}, {});
+        return;
+    }
     auto chooseLanguage = [&engine] {
         TfrmLanguage dialog(engine);
         dialog.ShowModal();
@@ -57,27 +79,163 @@ void LoadPackage(TSetupWindows &run)
     engine.LoadPackage(chooseLanguage, showLoading, closeLoading);
 }
 
-void RunNormalPath()
+AnsiString CarrierName(TPackageCarrier carrier)
 {
-    TSetupWindows run;
+    switch (carrier) {
+    case pcSideFile: return "side file " + AnsiString(SideFileName);
+    case pcResource: return "resource MEDIA";
+    case pcAppended: break;
+    }
+    return "appended to the program";
+}
+
+// /D= is checked before anything is loaded: a folder that cannot be installed to ends the run.
+void CheckGivenFolder(const TSetupArguments &arguments)
+{
+    if (!arguments.InstallDirGiven)
+        return;
+    AnsiString problem = InstallFolderProblem(arguments.InstallDir);
+    if (problem.empty() && arguments.InstallDir[1] == ':' && !FolderExists(arguments.InstallDir.substr(0, 3)))
+        problem = "is on a drive that this computer does not have";
+    if (!problem.empty())
+        throw EFileError("The install folder \"" + arguments.InstallDir + "\" given by /D= " + problem);
+}
+
+// What the install-folder page would have done for a user who only pressed Next: the registry
+// search with its "quit when not found" rule, then the disk search, both without their messages.
+void SearchAsTheFolderPageWould(TInstallWizard &engine)
+{
+    TStringList pages;
+    engine.CompileInfo.GetPageList(pages);
+    bool listed = false;
+    for (const AnsiString &page : pages)
+        listed = listed || SameText(page, SettingNames::PageInstallFolder);
+    if (!listed)
+        return;
+    const TCOMPILE_INSSEARCH_PARMS search = engine.CompileInfo.GetSearchParameters();
+    if (!search.RegistryLocation.empty() && search.QuitIfNotFound && engine.FindDefaultFolderInRegistry().empty()) {
+        ReportToLog(TLogEvent::leNote, "No earlier installation found: the package ends the setup",
+                    search.RegistryLocation);
+        engine.QuitBySearch = true;
+        return;
+    }
+    if (search.SearchDisks && !engine.ProcessParms.InstallDirGiven) {
+        const AnsiString found = engine.SearchDisksForDefaultFolder();
+        if (!found.empty())
+            engine.ProcessParms.InstallDir = found;
+    }
+}
+
+// After the wizard or the direct installation: the code the run ends with.
+int InstallExitCode(const TInstallWizard &engine)
+{
+    if (engine.QuitBySearch)
+        return ecQuitByPackage;
+    switch (engine.Outcome) {
+    case TInstallOutcome::ioFailed: return ecFailed;
+    case TInstallOutcome::ioNotRun: return ecCancelled; // the wizard closed before it installed
+    case TInstallOutcome::ioInstalled: break;
+    }
+    return engine.ProcessParms.RebootWhenDone ? ecRestartNeeded : ecSuccess;
+}
+
+// /S: no window, no question, no message; the finish options, the closing message and the web
+// link are left out, and a restart the package asks for is only reported.
+int InstallSilently(TInstallWizard &engine)
+{
+    if (engine.HasWizardPages())
+        SearchAsTheFolderPageWould(engine);
+    if (engine.QuitBySearch)
+        return ecQuitByPackage;
+    ReportToLog(TLogEvent::leInstallFolder, engine.ProcessParms.InstallDir);
+    engine.RunInstallation();
+    if (engine.ProcessParms.RebootWhenDone)
+        ReportToLog(TLogEvent::leNote, "The package asks for a restart: not done in a silent run");
+    return InstallExitCode(engine);
+}
+
+int ShowWizardOrInstall(TSetupWindows &run)
+{
     TInstallWizard &engine = *run.Engine;
-    LoadPackage(run);
-    run.Background = std::make_unique<TfrmBackground>(engine); // an unreadable picture ends the run here
-    MessageCaption = engine.CompileInfo.GetProductName();
     if (!engine.ProcessParms.MessageBeforeInstall.empty())
         ShowInfo(engine.ProcessParms.MessageBeforeInstall);
     if (!engine.CompileInfo.GetBackgroundPicture().empty())
         run.Background->Show();
     if (!engine.HasPackage())
-        return; // a setup without a package ends silently
+        return ecSuccess; // a setup without a package ends silently
     if (engine.HasWizardPages()) {
         TFrmSetup wizard(engine);
         wizard.ShowModal();
     } else {
+        ReportToLog(TLogEvent::leInstallFolder, engine.ProcessParms.InstallDir);
         engine.RunInstallation();
     }
+    const int exitCode = InstallExitCode(engine);
     RunEndActions(engine);
     RunClosingActions(engine);
+    return exitCode;
+}
+
+int RunNormalPath(const TSetupArguments &arguments)
+{
+    CheckGivenFolder(arguments);
+    TSetupWindows run;
+    TInstallWizard &engine = *run.Engine;
+    engine.ProcessParms.Silent = arguments.Silent;
+    if (!arguments.Silent)
+        run.Loading = std::make_unique<TfrmLoading>(engine);
+    LoadPackage(run);
+    if (engine.HasPackage()) {
+        ReportToLog(TLogEvent::lePackage, SetupExePath, CarrierName(FindPackageCarrier()));
+        ReportToLog(TLogEvent::leLanguage, engine.CurrentLanguage);
+    }
+    if (arguments.InstallDirGiven) {
+        engine.ProcessParms.InstallDir = arguments.InstallDir;
+        engine.ProcessParms.InstallDirGiven = true;
+    }
+    MessageCaption = engine.CompileInfo.GetProductName();
+    if (arguments.Silent)
+        return engine.HasPackage() ? InstallSilently(engine) : ecSuccess;
+    run.Background = std::make_unique<TfrmBackground>(engine); // an unreadable picture ends the run here
+    return ShowWizardOrInstall(run);
+}
+
+int RunReportingErrors(const TSetupArguments &arguments)
+{
+    try {
+        InitSetupPaths();
+        if (ShouldRelaunchElevated(arguments))
+            return RelaunchElevated();
+        return RunNormalPath(arguments);
+    } catch (const EAbort &) {
+        ReportToLog(TLogEvent::leNote, "The setup was stopped");
+        return ecFailed;
+    } catch (const std::exception &e) {
+        ReportToLog(TLogEvent::leError, e.what());
+        if (!arguments.Silent)
+            ShowErrorBox(e.what());
+        return ecFailed;
+    }
+}
+
+int RunWithLog(const TSetupArguments &arguments)
+{
+    if (arguments.LogPath.empty())
+        return RunReportingErrors(arguments);
+    std::unique_ptr<TLogFile> log;
+    try {
+        log = std::make_unique<TLogFile>(arguments.LogPath);
+    } catch (const std::exception &e) {
+        if (!arguments.Silent)
+            ShowErrorBox(e.what());
+        return ecFailed; // a log was asked for: a run that nobody could follow is not started
+    }
+    SetLogSink(log.get());
+    ReportToLog(TLogEvent::leNote, "Setup started", CommandLine());
+    const int exitCode = RunReportingErrors(arguments);
+    ReportToLog(TLogEvent::leNote, "Setup ended with exit code " + std::to_string(exitCode));
+    SetLogSink(nullptr);
+    return exitCode;
 }
 
 } // namespace
@@ -89,19 +247,13 @@ int RunSetup()
     RestrictDllSearchToSystemFolder();
     Application::Initialize();
     RegisterPageClasses();
-    int exitCode = 0;
-    try {
-        InitSetupPaths();
-        if (ShouldRelaunchElevated())
-            RelaunchElevated();
-        else
-            RunNormalPath();
-    } catch (const EAbort &) {
-        exitCode = 1;
-    } catch (const std::exception &e) {
-        ShowErrorBox(e.what());
-        exitCode = 1;
+    const TSetupArguments arguments = ParseSetupArguments(CommandLine());
+    if (arguments.ShowUsage) {
+        MessageCaption = AnsiString(UsageText::Caption);
+        ShowInfo(AnsiString(UsageText::Text));
+        return ecSuccess;
     }
+    const int exitCode = RunWithLog(arguments);
     DeleteTempFiles();
     return exitCode;
 }

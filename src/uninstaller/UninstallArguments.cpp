@@ -9,6 +9,12 @@ namespace {
 constexpr std::string_view SilentSwitch = "/S";
 constexpr std::string_view ConfirmedSwitch = "/CONFIRMED";
 constexpr std::string_view CleanupSwitch = "/CLEANUP=";
+constexpr std::string_view LogSwitch = "/LOG=";
+
+bool StartsWithText(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() && SameText(text.substr(0, start.size()), start);
+}
 
 bool ParseProcessId(std::string_view text, std::uint32_t &id)
 {
@@ -59,8 +65,9 @@ TUninstallArguments ParseUninstallArguments(const TStringList &arguments)
             result.Silent = true;
         else if (SameText(argument, ConfirmedSwitch))
             result.Confirmed = true;
-        else if (argument.size() >= CleanupSwitch.size() &&
-                 SameText(std::string_view(argument).substr(0, CleanupSwitch.size()), CleanupSwitch)) {
+        else if (StartsWithText(argument, LogSwitch))
+            result.LogPath = argument.substr(LogSwitch.size());
+        else if (StartsWithText(argument, CleanupSwitch)) {
             // A malformed request does nothing at all, and surely no uninstallation.
             TUninstallArguments cleanup;
             cleanup.Cleanup = true;
@@ -71,9 +78,12 @@ TUninstallArguments ParseUninstallArguments(const TStringList &arguments)
     return result;
 }
 
-AnsiString ConfirmedArguments(bool silent)
+AnsiString ConfirmedArguments(bool silent, std::string_view logPath)
 {
-    return AnsiString(ConfirmedSwitch) + (silent ? " " + AnsiString(SilentSwitch) : AnsiString());
+    AnsiString line = AnsiString(ConfirmedSwitch) + (silent ? " " + AnsiString(SilentSwitch) : AnsiString());
+    if (!logPath.empty())
+        line += " \"" + AnsiString(LogSwitch) + AnsiString(logPath) + "\"";
+    return line;
 }
 
 AnsiString CleanupArguments(std::uint32_t processId, std::string_view program, const TStringList &folders)

@@ -3,7 +3,8 @@
 // the exit code tells how it went. Two forms are the program's own: "/CONFIRMED" marks the copy
 // started with administrator rights after the user said yes, and "/CLEANUP=<process id>" with
 // the uninstaller's path and its folders runs the copy in the temporary folder that removes the
-// uninstaller once that process has ended. Anything else is ignored.
+// uninstaller once that process has ended. "/LOG=<file>" writes the run's log to that file (the
+// copy with administrator rights gets it too). Anything else is ignored.
 
 #include <cstdint>
 #include <string_view>
@@ -15,6 +16,7 @@ struct TUninstallArguments {
     bool Silent = false;
     bool Confirmed = false;
     bool Cleanup = false;
+    AnsiString LogPath;               // /LOG=, empty for none
     std::uint32_t WaitForProcess = 0; // cleanup: the uninstaller's process
     AnsiString Program;               // cleanup: the uninstaller to delete
     TStringList Folders;              // cleanup: its recorded folders, innermost first
@@ -27,7 +29,7 @@ struct TUninstallArguments {
 TUninstallArguments ParseUninstallArguments(const TStringList &arguments);
 
 // The parameters of the copy started with administrator rights.
-AnsiString ConfirmedArguments(bool silent);
+AnsiString ConfirmedArguments(bool silent, std::string_view logPath);
 
 // The parameters of the cleanup copy. Paths are passed without a trailing backslash, which
 // would otherwise escape their closing quote.

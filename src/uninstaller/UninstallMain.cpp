@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "engine/UninstallLog.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DllSearch.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
+#include "platform/LogFile.h"
 #include "platform/Process.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/ProgressWindow.h"
@@ -70,13 +73,14 @@ std::optional<TLoadedLog> LoadLog(const AnsiString &programPath, const AnsiStrin
 // Vista and later keep a user's administrator rights apart until asked for; what an
 // installation wrote for the whole machine needs them. A copy asked for with them carries the
 // user's yes along; the answer to the prompt ends this copy either way.
-bool RelaunchedElevated(bool silent, int &exitCode)
+bool RelaunchedElevated(const TUninstallArguments &arguments, int &exitCode)
 {
     constexpr std::uint32_t NotStarted = 0xFFFFFFFF;
     std::uint32_t code = NotStarted;
     try {
-        RunElevated(RunningProgramPath(), ConfirmedArguments(silent), code);
+        RunElevated(RunningProgramPath(), ConfirmedArguments(arguments.Silent, arguments.LogPath), code);
     } catch (const EAbort &) {
+        ReportToLog(TLogEvent::leNote, "The administrator prompt was declined: nothing was removed");
         exitCode = ecCancelled;
         return true;
     }
@@ -94,17 +98,21 @@ int Uninstall(const TUninstallArguments &arguments)
     AnsiString problem;
     const std::optional<TLoadedLog> loaded = LoadLog(programPath, logPath, problem);
     if (!loaded) {
+        ReportToLog(TLogEvent::leError, problem);
         if (!arguments.Silent)
             ShowErrorBox(problem);
-        return ecNoLog;
+        return ecFailed;
     }
+    ReportToLog(TLogEvent::leNote, "Uninstalling " + loaded->Log.Header.ProductName, logPath);
     const AnsiString product = loaded->Log.Header.ProductName;
     if (!product.empty())
         MessageCaption = product;
-    if (!arguments.Silent && !arguments.Confirmed && !AskYesNo(FillIn(UninstallTexts::ConfirmQuestion, product)))
+    if (!arguments.Silent && !arguments.Confirmed && !AskYesNo(FillIn(UninstallTexts::ConfirmQuestion, product))) {
+        ReportToLog(TLogEvent::leNote, "Cancelled by the user: nothing was removed");
         return ecCancelled;
+    }
     int exitCode = 0;
-    if (!arguments.Confirmed && !IsRunningElevated() && RelaunchedElevated(arguments.Silent, exitCode))
+    if (!arguments.Confirmed && !IsRunningElevated() && RelaunchedElevated(arguments, exitCode))
         return exitCode;
 
     TUninstaller uninstaller(loaded->Plan, programPath, logPath);
@@ -127,6 +135,19 @@ int Uninstall(const TUninstallArguments &arguments)
     return OutcomeExitCode(outcome);
 }
 
+int UninstallReporting(const TUninstallArguments &arguments)
+{
+    try {
+        return Uninstall(arguments);
+    } catch (const std::exception &e) {
+        const AnsiString message = AnsiString(UninstallTexts::Unfinished) + "\r\n" + e.what();
+        ReportToLog(TLogEvent::leError, e.what());
+        if (!arguments.Silent)
+            ShowErrorBox(message);
+        return ecIncomplete;
+    }
+}
+
 } // namespace
 
 int RunUninstaller()
@@ -146,11 +167,20 @@ int RunUninstaller()
     SetCurrentFolder(SystemFolderPath());
     if (arguments.Cleanup)
         return RunCleanup(arguments);
+    if (arguments.LogPath.empty())
+        return UninstallReporting(arguments);
+    std::unique_ptr<TLogFile> log;
     try {
-        return Uninstall(arguments);
+        log = std::make_unique<TLogFile>(arguments.LogPath);
     } catch (const std::exception &e) {
         if (!arguments.Silent)
-            ShowErrorBox(AnsiString(UninstallTexts::Unfinished) + "\r\n" + e.what());
-        return ecIncomplete;
+            ShowErrorBox(e.what());
+        return ecFailed; // a log was asked for: a run nobody can follow is not started
     }
+    SetLogSink(log.get());
+    ReportToLog(TLogEvent::leNote, "Uninstall started", RunningProgramPath());
+    const int exitCode = UninstallReporting(arguments);
+    ReportToLog(TLogEvent::leNote, "Uninstall ended with exit code " + std::to_string(exitCode));
+    SetLogSink(nullptr);
+    return exitCode;
 }

@@ -26,7 +26,7 @@ int OutcomeExitCode(const TUninstallOutcome &outcome)
 {
     if (!outcome.Failed.empty())
         return ecIncomplete;
-    return outcome.AtReboot.empty() ? ecRemoved : ecRebootNeeded;
+    return outcome.AtReboot.empty() ? ecSuccess : ecRestartNeeded;
 }
 
 AnsiString DescribeOutcome(std::string_view productName, const TUninstallOutcome &outcome)

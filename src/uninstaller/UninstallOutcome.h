@@ -6,6 +6,7 @@
 
 #include "core/AnsiString.h"
 #include "core/TextUtils.h"
+#include "startup/ExitCodes.h"
 
 struct TUninstallOutcome {
     TStringList KeptFolders; // recorded folders still holding what the installation did not make
@@ -14,13 +15,8 @@ struct TUninstallOutcome {
     TStringList Skipped;     // recorded paths that named no place it was safe to delete
 };
 
-// Exit codes. 3010 is the code Windows installers use for "done once the computer restarts".
-constexpr int ecRemoved = 0;
-constexpr int ecCancelled = 1;  // the user said no, or declined the administrator prompt
-constexpr int ecNoLog = 2;      // the log is missing, damaged or not ours: nothing was removed
-constexpr int ecIncomplete = 4; // something could not be removed, or an error stopped the work
-constexpr int ecRebootNeeded = 3010;
-
+// ecSuccess, ecRestartNeeded when something goes only at the restart, ecIncomplete when something
+// could not be removed at all.
 int OutcomeExitCode(const TUninstallOutcome &outcome);
 
 // The closing sentence with the product name (another one when something could not be

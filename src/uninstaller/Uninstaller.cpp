@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/RunLog.h"
 #include "platform/FileRemoval.h"
 #include "platform/Files.h"
 #include "platform/ProcessLaunch.h"
@@ -28,6 +29,15 @@ AnsiString RegistryName(std::string_view root, std::string_view subKey, std::str
 {
     AnsiString name = AnsiString(root) + "\\" + AnsiString(subKey);
     return name + "\\" + (valueName.empty() ? AnsiString("@") : AnsiString(valueName));
+}
+
+// One line of the run's log for a registry value the uninstaller went for.
+void ReportValue(TRegistryRemoval result, const AnsiString &name)
+{
+    if (result == TRegistryRemoval::Removed)
+        ReportToLog(TLogEvent::leRemoved, name);
+    else if (result == TRegistryRemoval::Failed)
+        ReportToLog(TLogEvent::leError, name, "the value cannot be removed");
 }
 
 } // namespace
@@ -79,17 +89,23 @@ void TUninstaller::RemoveRunValues()
         // A value of that name that starts something else belongs to another program.
         if (!ReadRegistryText(MachineRoot, MachineRunKey, value.Name, data) || !SameText(Unquoted(data), value.File))
             continue;
-        if (DeleteRegistryValue(MachineRoot, MachineRunKey, value.Name) == TRegistryRemoval::Failed)
+        const TRegistryRemoval result = DeleteRegistryValue(MachineRoot, MachineRunKey, value.Name);
+        ReportValue(result, RegistryName(MachineRoot, MachineRunKey, value.Name));
+        if (result == TRegistryRemoval::Failed)
             Outcome.Failed.push_back(RegistryName(MachineRoot, MachineRunKey, value.Name));
     }
 }
 
 void TUninstaller::NoteFile(TRemoval result, const AnsiString &path)
 {
-    if (result == TRemoval::AtReboot) {
+    if (result == TRemoval::Removed) {
+        ReportToLog(TLogEvent::leRemoved, path);
+    } else if (result == TRemoval::AtReboot) {
+        ReportToLog(TLogEvent::leKept, path, "in use: removed when the computer restarts");
         Outcome.AtReboot.push_back(path);
         Pending.push_back(path);
     } else if (result == TRemoval::Failed) {
+        ReportToLog(TLogEvent::leError, path, "cannot be removed");
         Outcome.Failed.push_back(path);
     }
 }
@@ -120,6 +136,7 @@ void TUninstaller::ClassifyFullFolder(const AnsiString &folder)
 {
     TStringList names;
     if (!ListFolder(folder, names)) {
+        ReportToLog(TLogEvent::leKept, folder, "its content cannot be listed");
         Outcome.KeptFolders.push_back(folder);
         return;
     }
@@ -129,6 +146,7 @@ void TUninstaller::ClassifyFullFolder(const AnsiString &folder)
         if (SameText(path, ProgramPath) || SameText(path, LogPath) || Contains(FoldersHoldingUninstaller, path)) {
             holdsUninstaller = true;
         } else if (!Contains(Pending, path)) {
+            ReportToLog(TLogEvent::leKept, folder, "it holds what the installation did not make: " + path);
             Outcome.KeptFolders.push_back(folder);
             return;
         }
@@ -136,6 +154,7 @@ void TUninstaller::ClassifyFullFolder(const AnsiString &folder)
     if (holdsUninstaller) {
         FoldersHoldingUninstaller.push_back(folder);
     } else if (ScheduleRemovalAtReboot(folder)) {
+        ReportToLog(TLogEvent::leKept, folder, "removed when the computer restarts");
         Outcome.AtReboot.push_back(folder);
         Pending.push_back(folder);
     }
@@ -145,8 +164,11 @@ void TUninstaller::RemoveRegistryValues()
 {
     for (const TRegistryValueRef &value : Plan.RegistryValues) {
         Step(RegistryName(value.RootName, value.SubKey, value.ValueName));
-        if (DeleteRegistryValue(value.RootName, value.SubKey, value.ValueName) == TRegistryRemoval::Failed)
-            Outcome.Failed.push_back(RegistryName(value.RootName, value.SubKey, value.ValueName));
+        const AnsiString name = RegistryName(value.RootName, value.SubKey, value.ValueName);
+        const TRegistryRemoval result = DeleteRegistryValue(value.RootName, value.SubKey, value.ValueName);
+        ReportValue(result, name);
+        if (result == TRegistryRemoval::Failed)
+            Outcome.Failed.push_back(name);
     }
 }
 
@@ -172,10 +194,14 @@ void TUninstaller::RemoveUninstallKey()
     bool failed = false;
     for (std::string_view value : UninstallKeyValues)
         failed |= DeleteRegistryValue(MachineRoot, Plan.UninstallKey, value) == TRegistryRemoval::Failed;
-    if (failed)
-        Outcome.Failed.push_back(AnsiString(MachineRoot) + "\\" + Plan.UninstallKey);
-    else
+    const AnsiString name = AnsiString(MachineRoot) + "\\" + Plan.UninstallKey;
+    if (failed) {
+        ReportToLog(TLogEvent::leError, name, "the entry in the list of programs cannot be removed");
+        Outcome.Failed.push_back(name);
+    } else {
         DeleteEmptyRegistryKey(MachineRoot, Plan.UninstallKey);
+        ReportToLog(TLogEvent::leRemoved, name, "the entry in the list of programs");
+    }
 }
 
 void TUninstaller::RemoveLog()

@@ -131,11 +131,12 @@ void TfrmSelectInsFolder::Search()
             ShowInfo(search.NotFoundMessage);
         if (search.QuitIfNotFound) {
             ShowInfo(search.NotFoundMessage);
+            Engine.QuitBySearch = true;
             // Takes effect once this handler has finished: the wizard then ends as if cancelled.
             Application::Terminate();
         }
     }
-    if (search.SearchDisks)
+    if (search.SearchDisks && !Engine.ProcessParms.InstallDirGiven) // the command line's folder stands
         Edit1.SetText(Engine.SearchDisksForDefaultFolder());
     Panel1.Hide();
 }

@@ -1,8 +1,12 @@
 // setup.exe run as a user starts it, watched from outside: what it shows, how it ends, and
 // what it leaves in the temporary folder.
 #include "support/ProgramRunner.h"
+#include "support/RunLogFile.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -54,6 +58,23 @@ TEST(SetupRun, NoParameterRelaunchesAndEndsWithExitCodeZero)
     // Only the relaunched copy loads the package and shows its message, exactly once.
     ASSERT_EQ(run.MessageBoxes.size(), 1u);
     EXPECT_EQ(run.MessageBoxes[0].Text, L"准备安装载入测试");
+}
+
+TEST(SetupRun, TheFirstProcessEndsWithTheElevatedCopysExitCode)
+{
+    TRunResult run = RunProgram(PackagedSetup("corrupt-chunk"), L"");
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_EQ(run.MessageBoxes.size(), 1u) << "the copy's error box";
+}
+
+TEST(SetupRun, QuestionMarkShowsTheParametersAndExitCodes)
+{
+    TRunResult run = RunProgram(PackagedSetup("appended"), L"/?");
+    EXPECT_EQ(run.ExitCode, 0u);
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the box, and nothing of the package";
+    for (const wchar_t *part : {L"/S\t", L"/D=<", L"/LOG=<", L"\n3\t", L"\n3010\t"})
+        EXPECT_NE(run.MessageBoxes[0].Text.find(part), std::wstring::npos) << part;
 }
 
 class SetupRunCarrier : public ::testing::TestWithParam<const char *> {};
@@ -283,4 +304,193 @@ TEST(SetupRunDirect, TheSignedSilentExampleInstallsAtOnce)
         DeleteFileW((std::wstring(folder) + name).c_str());
     RemoveDirectoryW((std::wstring(folder) + L"\\数据").c_str());
     RemoveDirectoryW(folder);
+}
+
+// /S: no window of ours whatever happens; what happened is in the log and the exit code.
+namespace {
+
+std::wstring LogIn(const std::wstring &temp) { return temp + L"\\logs\\setup.log"; }
+
+std::wstring Listed(const TRunLogFile &log)
+{
+    std::wstring text;
+    for (const std::wstring &line : log.Lines)
+        text += line + L"\n";
+    return text;
+}
+
+} // namespace
+
+TEST(SetupRunSilent, InstallsToTheGivenFolderWithoutAWindowAndLogsEachStep)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
+    const std::wstring logFolder = MakeScratchFolder(L"silent-log");
+    TDirectRun run = RunDirect("direct", L"/s /log=\"" + LogIn(logFolder) + L"\" /D=C:\\Silent Target\\直装 ");
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(run.WindowClasses.empty());
+    EXPECT_TRUE(run.MessageBoxes.empty()) << "no closing message";
+    EXPECT_TRUE(Exists(run.Folder() + L"\\third.txt"));
+    EXPECT_EQ(ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder"), L"C:\\Silent Target\\直装\\");
+    const TRunLogFile log = ReadRunLog(LogIn(logFolder));
+    EXPECT_TRUE(log.HasBom);
+    for (const std::vector<std::wstring> &line : std::vector<std::vector<std::wstring>>{
+             {L"  Install folder  C:\\Silent Target\\直装"},
+             {L"  File written  ", L"\\直装\\first.txt"},
+             {L"  File written  ", L"\\直装\\数据\\second.bin"},
+             {L"  Registry value  ", L"HKEY_CURRENT_USER\\Software\\SetupKitTest\\直装\\Folder  C:\\Silent Target\\直装\\"},
+             {L"exit code 0"}})
+        EXPECT_FALSE(log.LineWith(line).empty()) << line.front() << Listed(log);
+}
+
+TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
+{
+    auto lockThird = [](const std::wstring &temp) -> HANDLE {
+        CreateDirectoryW((temp + L"\\直装").c_str(), nullptr);
+        return CreateFileW((temp + L"\\直装\\third.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    };
+    const struct {
+        const char *Name, *Package;
+        const wchar_t *Parameters;
+        HANDLE (*Before)(const std::wstring &);
+        DWORD ExitCode;
+        std::vector<std::wstring> LogLine;
+    } cases[] = {
+        {"locked target", "direct", L"/S", lockThird, 1, {L"  Error  ", L"third.txt"}},
+        {"missing volume", "direct-split", L"/S", nullptr, 1, {L"  Error  ", L"Data\\_0002.dat", L"missing"}},
+        {"relative folder", "direct", L"/S /D=Deploy\\Target", nullptr, 1, {L"  Error  ", L"Deploy\\Target", L"/D="}},
+        {"restart asked for", "direct-restart", L"/S", nullptr, 3010, {L"restart"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring logFolder = MakeScratchFolder(L"silent-log");
+        TDirectRun run = RunDirect(c.Package, L"/LOG=" + LogIn(logFolder) + L" " + c.Parameters, c.Before);
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_TRUE(run.WindowClasses.empty());
+        EXPECT_TRUE(run.MessageBoxes.empty());
+        const TRunLogFile log = ReadRunLog(LogIn(logFolder));
+        EXPECT_FALSE(log.LineWith(c.LogLine).empty()) << Listed(log);
+        EXPECT_FALSE(log.LineWith({L"exit code " + std::to_wstring(c.ExitCode)}).empty()) << Listed(log);
+        if (std::string(c.Name) == "relative folder") {
+            EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt")) << "refused before anything is installed";
+        }
+    }
+}
+
+TEST(SetupRunSilent, ARelativeFolderIsRefusedInABoxWithoutS)
+{
+    TDirectRun run = RunDirect("direct", L"-1 /D=Deploy Target");
+    EXPECT_EQ(run.ExitCode, 1u);
+    ASSERT_EQ(run.MessageBoxes.size(), 1u);
+    EXPECT_NE(run.MessageBoxes[0].Text.find(L"\"Deploy Target\" given by /D="), std::wstring::npos);
+    EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt"));
+}
+
+// The wizard's own end: its exit code says whether it installed.
+namespace {
+
+// Presses, in the windows of other processes, the first visible and enabled push button whose
+// caption is one of `captions` (earlier ones first), again and again until it is destroyed.
+// Message boxes are left to the watcher of RunProgram.
+class TButtonPresser {
+public:
+    explicit TButtonPresser(std::vector<std::wstring> captions) : Captions(std::move(captions))
+    {
+        Thread = std::thread([this] {
+            while (!Stop) {
+                EnumWindows(Inspect, reinterpret_cast<LPARAM>(this));
+                Sleep(300);
+            }
+        });
+    }
+    ~TButtonPresser()
+    {
+        Stop = true;
+        Thread.join();
+    }
+
+private:
+    struct TSearch {
+        const std::wstring *Caption;
+        HWND Found = nullptr;
+    };
+
+    static BOOL CALLBACK Inspect(HWND window, LPARAM param)
+    {
+        auto *self = reinterpret_cast<TButtonPresser *>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t className[64] = L"";
+        GetClassNameW(window, className, 64);
+        if (pid == GetCurrentProcessId() || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+            std::wstring(className) == L"#32770")
+            return TRUE;
+        for (const std::wstring &caption : self->Captions) {
+            TSearch search{&caption};
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM param) -> BOOL {
+                    auto *search = reinterpret_cast<TSearch *>(param);
+                    wchar_t text[64] = L"", kind[32] = L"";
+                    GetWindowTextW(child, text, 64);
+                    GetClassNameW(child, kind, 32);
+                    if (_wcsicmp(kind, L"Button") || *search->Caption != text || !IsWindowVisible(child) ||
+                        !IsWindowEnabled(child))
+                        return TRUE;
+                    search->Found = child;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.Found) {
+                PostMessageW(search.Found, BM_CLICK, 0, 0);
+                Sleep(300); // the next page comes up
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+
+    std::vector<std::wstring> Captions;
+    std::atomic<bool> Stop{false};
+    std::thread Thread;
+};
+
+const std::wstring NextCaption = L"下一步(&N)->", InstallCaption = L"安装(&I)", CancelCaption = L"取消(&C)";
+const std::wstring OptionsFolder = L"C:\\选项测试"; // where tests/wizard/fixtures/options installs
+
+} // namespace
+
+TEST(SetupRunWizard, CancelledByTheUserEndsWithTwo)
+{
+    TRunOptions options;
+    options.MessageBoxAnswer = IDYES; // to the cancel question
+    TRunResult run;
+    {
+        TButtonPresser presser({CancelCaption});
+        run = RunProgram(PackagedSetup("wizard-options"), L"-1", options);
+    }
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 2u);
+    EXPECT_EQ(run.MessageBoxes.size(), 1u) << "the cancel question";
+    EXPECT_EQ(GetFileAttributesW((OptionsFolder + L"\\tool.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SetupRunWizard, AFailedInstallationEndsWithOneOnceTheUserLeaves)
+{
+    CreateDirectoryW(OptionsFolder.c_str(), nullptr);
+    HANDLE held = CreateFileW((OptionsFolder + L"\\tool.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TRunResult run;
+    {
+        TButtonPresser presser({NextCaption, InstallCaption, CancelCaption});
+        run = RunProgram(PackagedSetup("wizard-options"), L"-1");
+    }
+    CloseHandle(held);
+    DeleteFileW((OptionsFolder + L"\\tool.txt").c_str());
+    RemoveDirectoryW(OptionsFolder.c_str());
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1u);
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the error, then no question on leaving";
+    EXPECT_NE(run.MessageBoxes[0].Text.find(L"tool.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
 }

@@ -66,6 +66,19 @@ direct --compression 1 --carrier resource -o "$out/direct-resource/setup.exe"
 direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
 rm "$out/direct-split/Data/_0002.dat"
 
+# The same, asking for a restart when it is done.
+cp -r "$fixtures/direct" "$out/direct-restart-source"
+python3 - "$out/direct-restart-source/project.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+with open(path, encoding="utf-8") as f:
+    project = json.load(f)
+project["settings"]["general"]["完成后，重启操作系统"] = True
+with open(path, "w", encoding="utf-8") as f:
+    json.dump(project, f, ensure_ascii=False, indent=1)
+PY
+"$mkpackage" build "$out/direct-restart-source/project.json" --dist "$dist" -o "$out/direct-restart/setup.exe" >/dev/null 2>&1
+
 # Packages the wizard tests install page by page: the example product, and a small one that
 # offers neither the start-menu option nor the desktop shortcut.
 "$mkpackage" build "$fixtures/../../../examples/demo/demo.json" --dist "$dist" -o "$out/wizard-demo/setup.exe" >/dev/null 2>&1

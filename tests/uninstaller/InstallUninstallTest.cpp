@@ -4,6 +4,7 @@
 
 #include "MachineSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/RunLogFile.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -303,6 +304,80 @@ TEST_P(InstallThenUninstall, LeavesTheMachineAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InstallThenUninstall, ::testing::Values("direct", "wizard"));
+
+// A deployment tool's run: /S with the folder and a log, no window of ours at any moment (the
+// watcher would see it), the wizard's choices, then the silent uninstallation with its own log.
+TEST_F(InstallThenUninstall, SilentlyWithAGivenFolderAndLogs)
+{
+    const std::wstring logs = L"C:\\logs";
+    const std::wstring installDir = L"C:\\Deploy Target\\\u6F14\u793A"; // 演示
+    DeleteFileW((logs + L"\\demo.log").c_str());
+    DeleteFileW((logs + L"\\demo-uninstall.log").c_str());
+    RemoveDirectoryW(logs.c_str());
+    const snapshot::TSnapshot before = snapshot::Take();
+
+    TRunOptions options;
+    options.TempFolder = Temp;
+    const std::wstring setup = HostPathToWindows(std::string(PACKAGES_DIR) + "/wizard/setup.exe");
+    const TRunResult installed = RunProgram(setup, L"/S /LOG=" + logs + L"\\demo.log /D=" + installDir, options);
+
+    ASSERT_FALSE(installed.TimedOut);
+    EXPECT_EQ(installed.ExitCode, 0u);
+    EXPECT_TRUE(installed.WindowClasses.empty()) << Narrow(Listed(installed.WindowClasses));
+    EXPECT_TRUE(installed.MessageBoxes.empty());
+    ASSERT_EQ(WithoutBackslash(UninstallKeyText(L"Install Dir")), installDir);
+    const std::wstring uninstaller = UninstallKeyText(L"UninstallString");
+    // What the wizard leaves, where /D= says (the whole machine is compared after the removal).
+    wchar_t desktop[MAX_PATH] = L"", programs[MAX_PATH] = L"";
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programs, CSIDL_PROGRAMS, FALSE));
+    const std::wstring product = L"\u6F14\u793A\u8F6F\u4EF6"; // 演示软件
+    for (const std::wstring &path : {installDir + L"\\demo.bat", installDir + L"\\\u914D\u7F6E\\config.ini", // 配置
+                                     installDir + L"\\\u65E5\u5FD7",                                      // 日志
+                                     std::wstring(desktop) + L"\\" + product + L".lnk",
+                                     std::wstring(programs) + L"\\" + product + L"\\\u81EA\u8FF0\u6587\u4EF6.lnk", // 自述文件
+                                     uninstaller})
+        EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(path);
+    HKEY recent;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (L"Software\\DemoSoft\\" + product + L"\\\u6700\u8FD1\u6587\u4EF6").c_str(), 0,
+                            KEY_READ, &recent), 0); // 最近文件
+    RegCloseKey(recent);
+
+    const TRunLogFile log = ReadRunLog(logs + L"\\demo.log");
+    EXPECT_TRUE(log.HasBom);
+    const std::vector<std::vector<std::wstring>> lines = {
+             {L"  Package  ", L"setup.exe", L"appended"},
+             {L"  Language  \u4E2D\u6587\u7B80\u4F53"}, // 中文简体
+             {L"  Install folder  " + installDir},
+             {L"  File written  " + installDir + L"\\demo.bat"},
+             {L"  Registry value  ", L"HKEY_CURRENT_USER\\Software\\DemoSoft\\\u6F14\u793A\u8F6F\u4EF6\\InstallPath", installDir},
+             {L"  Shortcut  ", L"\u6F14\u793A\u8F6F\u4EF6.lnk", installDir + L"\\demo.bat"},
+             {L"  Component  \u6F14\u793A\u8FD0\u884C\u5E93"}, // 演示运行库
+             {L"  Uninstall record  HKEY_LOCAL_MACHINE\\" + UninstallParent + ProductCode},
+             {L"  Uninstall record  ", uninstaller},
+             {L"exit code 0"}};
+    for (const std::vector<std::wstring> &line : lines)
+        EXPECT_FALSE(log.LineWith(line).empty()) << Narrow(line.front()) << Narrow(Listed(log.Lines));
+    EXPECT_TRUE(log.LineWith({L"  Error"}).empty()) << Narrow(log.LineWith({L"  Error"}));
+
+    TRunOptions uninstallOptions;
+    uninstallOptions.TempFolder = Temp;
+    const TRunResult removed = RunProgram(uninstaller, L"/S /LOG=" + logs + L"\\demo-uninstall.log", uninstallOptions);
+
+    EXPECT_EQ(removed.ExitCode, 0u);
+    EXPECT_TRUE(removed.WindowClasses.empty());
+    EXPECT_TRUE(GoneWithin(installDir, 10000));
+    EXPECT_TRUE(GoneWithin(L"C:\\Deploy Target", 10000));
+    EXPECT_FALSE(ReadRunLog(logs + L"\\demo-uninstall.log").LineWith({L"  Removed  " + installDir + L"\\demo.bat"}).empty());
+    snapshot::TSnapshot after = snapshot::Take();
+    for (auto line = after.begin(); line != after.end();)
+        line = line->find(logs) != std::wstring::npos ? after.erase(line) : std::next(line);
+    EXPECT_TRUE(snapshot::Missing(after, before).empty())
+        << "left behind:" << Narrow(Listed(snapshot::Missing(after, before)));
+    DeleteFileW((logs + L"\\demo.log").c_str());
+    DeleteFileW((logs + L"\\demo-uninstall.log").c_str());
+    RemoveDirectoryW(logs.c_str());
+}
 
 // A start-menu folder of the product's name was there before, and the user saved a file in the
 // install folder: both stay, and so does the install folder around the file.

@@ -7,17 +7,20 @@
 
 namespace {
 
-TEST(UninstallArguments, SilentAndConfirmedInAnyCaseAnythingElseIgnored)
+TEST(UninstallArguments, SilentConfirmedAndLogInAnyCaseAnythingElseIgnored)
 {
-    TUninstallArguments a = ParseUninstallArguments({"/s", "-1", "/confirmed"});
+    TUninstallArguments a = ParseUninstallArguments({"/s", "-1", "/log=C:\\My Logs\\u.log", "/confirmed"});
     EXPECT_TRUE(a.Silent);
     EXPECT_TRUE(a.Confirmed);
     EXPECT_FALSE(a.Cleanup);
-    a = ParseUninstallArguments({"/Silent", "S"});
+    EXPECT_EQ(a.LogPath, "C:\\My Logs\\u.log");
+    a = ParseUninstallArguments({"/Silent", "S", "/LOGFILE"});
     EXPECT_FALSE(a.Silent);
     EXPECT_FALSE(a.Confirmed);
-    EXPECT_EQ(ConfirmedArguments(true), "/CONFIRMED /S");
-    EXPECT_EQ(ConfirmedArguments(false), "/CONFIRMED");
+    EXPECT_TRUE(a.LogPath.empty());
+    EXPECT_EQ(ConfirmedArguments(true, {}), "/CONFIRMED /S");
+    EXPECT_EQ(ConfirmedArguments(false, {}), "/CONFIRMED");
+    EXPECT_EQ(ConfirmedArguments(true, "C:\\My Logs\\u.log"), "/CONFIRMED /S \"/LOG=C:\\My Logs\\u.log\"");
 }
 
 TEST(UninstallArguments, CleanupNamesTheUninstallerAndTheFoldersThatHoldIt)
@@ -57,16 +60,17 @@ TEST(UninstallArguments, AMalformedCleanupDoesNothingAtAll)
     }
 }
 
+// The numbers a script reads, as the README gives them.
 TEST(UninstallOutcome, ExitCodeSaysWhetherEverythingWent)
 {
     TUninstallOutcome outcome;
     outcome.KeptFolders = {"C:\\Demo"};
     outcome.Skipped = {"Data"};
-    EXPECT_EQ(OutcomeExitCode(outcome), ecRemoved);
+    EXPECT_EQ(OutcomeExitCode(outcome), 0);
     outcome.AtReboot = {"C:\\Demo\\app.exe"};
-    EXPECT_EQ(OutcomeExitCode(outcome), ecRebootNeeded);
+    EXPECT_EQ(OutcomeExitCode(outcome), 3010);
     outcome.Failed = {"C:\\Demo\\locked.txt"};
-    EXPECT_EQ(OutcomeExitCode(outcome), ecIncomplete);
+    EXPECT_EQ(OutcomeExitCode(outcome), 4);
 }
 
 TEST(UninstallOutcome, MessageNamesTheProductAndListsWhatStayed)

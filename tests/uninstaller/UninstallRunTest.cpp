@@ -309,7 +309,7 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
 
     const TRunResult result = Uninstall(L"/S");
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRemoved));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
     EXPECT_TRUE(result.WindowClasses.empty()) << "a silent removal shows no window at all";
     EXPECT_TRUE(GoneWithin(App, 10000)) << "the install folder, and the uninstaller in it";
     EXPECT_FALSE(Exists(menu));
@@ -359,7 +359,7 @@ TEST_F(UninstallRun, AUserFileKeepsItsFolderAndTheUserIsTold)
 
     const TRunResult result = Uninstall(L"");
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRemoved));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
     ASSERT_EQ(result.MessageBoxes.size(), 2u);
     EXPECT_EQ(result.MessageBoxes[0].Caption, W(ProductName));
     EXPECT_EQ(result.MessageBoxes[0].Text, Text(UninstallTexts::ConfirmQuestion, ProductName));
@@ -431,7 +431,7 @@ TEST_F(UninstallRun, ALogThatCannotBeTrustedRemovesNothing)
             WriteLog(c.Bytes);
         for (const wchar_t *parameters : {L"/S", L""}) {
             const TRunResult result = Uninstall(parameters);
-            EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecNoLog));
+            EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecFailed));
             if (*parameters) {
                 EXPECT_TRUE(result.MessageBoxes.empty());
             } else {
@@ -461,7 +461,7 @@ TEST_F(UninstallRun, AFileInUseGoesAtTheRestartAndTheUserIsTold)
     const TRunResult result = Uninstall(L"");
     CloseHandle(held);
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRebootNeeded));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRestartNeeded));
     ASSERT_EQ(result.MessageBoxes.size(), 2u);
     EXPECT_TRUE(Contains(result.MessageBoxes[1].Text,
                          W(std::string(UninstallTexts::RebootFiles)) + L"\r\n" + busy + L"\r\n" + busyFolder))
@@ -502,7 +502,7 @@ TEST_F(UninstallHelpers, SilentlyUndoneAndWaitedFor)
 {
     const TRunResult result = Uninstall(L"/S");
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRemoved));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
     EXPECT_TRUE(result.WindowClasses.empty());
     EXPECT_EQ(Calls(L"Service"), L"-unInstall");
     EXPECT_EQ(Calls(L"Server"), L"unregistered");
@@ -515,7 +515,7 @@ TEST_F(UninstallHelpers, ALongRemovalShowsItsProgress)
 {
     const TRunResult result = Uninstall(L"");
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecRemoved));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
     EXPECT_NE(std::find(result.WindowClasses.begin(), result.WindowClasses.end(), L"SetupKitProgress"),
               result.WindowClasses.end());
     EXPECT_EQ(Calls(L"Service"), L"-unInstall");
@@ -529,7 +529,7 @@ TEST_F(UninstallRun, TheUninstallKeyOfAnotherInstallationStays)
     WriteUninstallKey(L"\"C:\\Program Files\\Demo\\" + UninstallerName + L".exe\"");
     WriteLog();
 
-    EXPECT_EQ(Uninstall(L"/S").ExitCode, static_cast<DWORD>(ecRemoved));
+    EXPECT_EQ(Uninstall(L"/S").ExitCode, static_cast<DWORD>(ecSuccess));
 
     EXPECT_FALSE(Exists(App + L"\\app.exe"));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode, L"UninstallString"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -23,6 +24,7 @@ std::wstring ProgramName()
 
 void ShowEventError(const char *message)
 {
+    ReportToLog(TLogEvent::leError, message);
     // Owned by the active window, so the wizard waits for the box instead of carrying on.
     MessageBoxW(GetActiveWindow(), ToWide(message).c_str(), ProgramName().c_str(), MB_ICONERROR | MB_OK);
 }

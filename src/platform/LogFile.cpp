@@ -1,0 +1,60 @@
+#include "platform/LogFile.h"
+
+#include "core/Errors.h"
+#include "platform/Files.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "platform/Windows.h"
+
+namespace {
+
+std::string ToUtf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+TLogTime Now()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+} // namespace
+
+TLogFile::TLogFile(const AnsiString &path)
+{
+    const AnsiString folder = ExtractFilePath(path);
+    if (!folder.empty() && !FolderExists(folder))
+        ForceDirectories(folder);
+    // Others may read the log while the run goes on, and a copy this process starts (the one with
+    // administrator rights) may append its own lines to it: every write goes to the end.
+    Handle = CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Handle == INVALID_HANDLE_VALUE)
+        RaiseLastError<EFileError>("Cannot open the log file \"" + path + "\"");
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(Handle, &size) && size.QuadPart == 0)
+        WriteText("\xEF\xBB\xBF");
+}
+
+TLogFile::~TLogFile() { CloseHandle(Handle); }
+
+void TLogFile::Report(TLogEvent event, std::string_view subject, std::string_view detail)
+{
+    WriteText(ToUtf8(ToWide(FormatLogLine(Now(), event, subject, detail) + "\r\n")));
+}
+
+void TLogFile::WriteText(std::string_view utf8)
+{
+    // One unbuffered write a line: what is reported is in the file even if the process dies the
+    // next moment. A line that cannot be written is lost; the run itself goes on.
+    DWORD written = 0;
+    WriteFile(Handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
