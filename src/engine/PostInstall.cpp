@@ -167,8 +167,12 @@ void StoreHomePage(const AnsiString &address)
 
 void TInstallWizard::ReportWaitGivenUp(const AnsiString &commandLine)
 {
+    const std::string seconds = std::to_string(HelperWaitMs / 1000);
+    ReportToLog(TLogEvent::leGivenUp, commandLine, "waited " + seconds + " s, left running");
+    if (ProcessParms.Silent)
+        return; // nobody to tell: the log says it
     // “<command line>”在 <n> 秒内没有结束，安装不再等待它，继续进行。
-    ShowInfo("\xA1\xB0" + commandLine + "\xA1\xB1\xD4\xDA " + std::to_string(HelperWaitMs / 1000) +
+    ShowInfo("\xA1\xB0" + commandLine + "\xA1\xB1\xD4\xDA " + seconds +
              " \xC3\xEB\xC4\xDA\xC3\xBB\xD3\xD0\xBD\xE1\xCA\xF8\xA3\xAC\xB0\xB2\xD7\xB0\xB2\xBB\xD4\xD9\xB5\xC8"
              "\xB4\xFD\xCB\xFC\xA3\xAC\xBC\xCC\xD0\xF8\xBD\xF8\xD0\xD0\xA1\xA3");
 }
