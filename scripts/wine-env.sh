@@ -3,6 +3,7 @@
 # persistent wineserver, so that each test process starts in a fraction of a second.
 #   wine-env.sh start <dir>   create <dir>/prefix, start Xvfb and the server
 #   wine-env.sh stop <dir>    stop the server and the display
+# SETUPKIT_SCREEN sets the virtual screen (default 1024x768x24).
 # Every child's standard streams are detached: a server holding CTest's pipes makes it hang.
 set -euo pipefail
 cmd=${1:?start or stop}
@@ -30,7 +31,7 @@ stop() {
 
 start_display() {
   rm -f "$dir/display"
-  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -screen 0 "${SETUPKIT_SCREEN:-1024x768x24}" -nolisten tcp 3>"$dir/display" </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/xvfb.pid"
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
   [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }

@@ -2,7 +2,8 @@
 // A small window with a line of text, a progress bar and the item being worked on, for work
 // that takes long enough to need one. It appears only once the work has lasted showAfterMs, so
 // that a quick job does not flash a window (the work must let messages through: Update does).
-// It cannot be closed by the user.
+// It cannot be closed by the user. It is laid out at its monitor's DPI, and again when moved to
+// a monitor of another.
 
 #include <cstddef>
 
@@ -24,5 +25,4 @@ private:
     void *Window = nullptr;
     void *Bar = nullptr;
     void *Item = nullptr;
-    void *Font = nullptr;
 };

@@ -24,5 +24,5 @@ void TfrmBackground::PaintWindow(TCanvas &canvas)
 {
     TForm::PaintWindow(canvas);
     if (!BackgroundPicture.Empty())
-        canvas.Draw(0, 0, BackgroundPicture);
+        canvas.DrawUnscaled(0, 0, BackgroundPicture); // a backdrop in screen pixels, at any DPI
 }

@@ -16,6 +16,7 @@
 #include "engine/InstallWizard.h"
 #include "platform/Application.h"
 #include "platform/Process.h"
+#include "platform/ProgressWindow.h"
 #include "platform/gui/HtmlView.h"
 #include "wizard/BackgroundForm.h"
 #include "wizard/LanguageForm.h"
@@ -26,6 +27,8 @@
 #include "wizard/SetupForm.h"
 #include "wizard/StartFolderForm.h"
 #include "wizard/StartInsForm.h"
+#include "uninstaller/UninstallOutcome.h"
+#include "uninstaller/UninstallTexts.h"
 
 namespace {
 
@@ -211,6 +214,13 @@ int main(int argc, char **argv)
     background.Show();
     Shot("04-background");
     ShowWizard(engine);
+    {
+        const AnsiString product = engine.CompileInfo.GetProductName();
+        TProgressWindow progress(FillIn(UninstallTexts::ProgressCaption, product),
+                                 FillIn(UninstallTexts::ProgressText, product), 0);
+        progress.Update(4, 10, "C:\\Program Files\\" + product + "\\readme.txt");
+        Shot("30-uninstall-progress");
+    }
     std::printf("DONE\n");
     std::fflush(stdout);
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/gui/ExceptionGuard.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Scaling.h"
 
 #include <windowsx.h>
 
@@ -154,6 +155,17 @@ TControl::~TControl()
         ParentControl->ForgetChild(this);
 }
 
+int TControl::Dpi() const
+{
+    const TControl *root = this;
+    while (root->ParentControl)
+        root = root->ParentControl;
+    const auto *window = dynamic_cast<const TWinControl *>(root);
+    return window ? window->WindowDpi : DesignDpi;
+}
+
+TRect TControl::ScaledBounds() const { return ParentControl ? ScaleToDpi(Bounds, Dpi()) : Bounds; }
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     ApplyBounds({left, top, std::max(width, 0), std::max(height, 0)});
@@ -254,7 +266,8 @@ void TGraphicControl::Invalidate()
     TWinControl *parent = Parent();
     if (!parent || !parent->Handle())
         return;
-    RECT r{Bounds.Left, Bounds.Top, Bounds.Right(), Bounds.Bottom()};
+    const TRect s = ScaledBounds();
+    RECT r{s.Left, s.Top, s.Right(), s.Bottom()};
     InvalidateRect(parent->Handle(), &r, FALSE);
 }
 
@@ -262,7 +275,8 @@ void TGraphicControl::BoundsChanged(const TRect &oldBounds)
 {
     TWinControl *parent = Parent();
     if (IsVisible && parent && parent->Handle()) {
-        RECT r{oldBounds.Left, oldBounds.Top, oldBounds.Right(), oldBounds.Bottom()};
+        const TRect s = ScaleToDpi(oldBounds, Dpi());
+        RECT r{s.Left, s.Top, s.Right(), s.Bottom()};
         InvalidateRect(parent->Handle(), &r, FALSE);
         Invalidate();
     }
@@ -273,7 +287,8 @@ void TGraphicControl::VisibleChanged()
     TWinControl *parent = Parent();
     if (!parent || !parent->Handle())
         return;
-    RECT r{Bounds.Left, Bounds.Top, Bounds.Right(), Bounds.Bottom()};
+    const TRect s = ScaledBounds();
+    RECT r{s.Left, s.Top, s.Right(), s.Bottom()};
     InvalidateRect(parent->Handle(), &r, FALSE);
     if (!IsVisible && parent->MouseControl == this)
         parent->SetMouseControl(nullptr);
@@ -313,8 +328,9 @@ void TWinControl::CreateHandle(const wchar_t *className, unsigned long style, un
         style |= WS_DISABLED;
     OwnWindowClass = className == nullptr;
     const int id = parentWindow ? NextControlId++ : 0;
+    const TRect at = ScaledBounds();
     HWND window = CreateWindowExW(exStyle, OwnWindowClass ? Gui::ContainerClassName() : className,
-                                  ToWide(Text).c_str(), style, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
+                                  ToWide(Text).c_str(), style, at.Left, at.Top, at.Width, at.Height,
                                   parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Gui::Instance(),
                                   OwnWindowClass ? this : nullptr);
     if (!window)
@@ -323,28 +339,22 @@ void TWinControl::CreateHandle(const wchar_t *className, unsigned long style, un
         WindowHandle = window;
         SetPropW(window, ControlProperty, this);
     }
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont)), FALSE);
-    RECT client;
-    GetClientRect(window, &client);
-    LastClientWidth = client.right;
-    LastClientHeight = client.bottom;
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
+    LastClientWidth = ClientWidth();
+    LastClientHeight = ClientHeight();
 }
 
-int TWinControl::ClientWidth() const
+TRect TWinControl::ClientPixels() const
 {
     RECT r{};
     if (Handle())
         GetClientRect(Handle(), &r);
-    return r.right;
+    return {0, 0, r.right, r.bottom};
 }
 
-int TWinControl::ClientHeight() const
-{
-    RECT r{};
-    if (Handle())
-        GetClientRect(Handle(), &r);
-    return r.bottom;
-}
+int TWinControl::ClientWidth() const { return DesignLength(ClientPixels().Width, Dpi()); }
+
+int TWinControl::ClientHeight() const { return DesignLength(ClientPixels().Height, Dpi()); }
 
 void TWinControl::SetColor(TColor color)
 {
@@ -384,9 +394,10 @@ TGraphicControl *TWinControl::GraphicControlAt(int x, int y) const
 
 void TWinControl::BoundsChanged(const TRect &)
 {
-    if (Handle())
-        SetWindowPos(Handle(), nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!Handle())
+        return;
+    const TRect at = ScaledBounds();
+    SetWindowPos(Handle(), nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::VisibleChanged()
@@ -410,7 +421,30 @@ void TWinControl::CaptionChanged()
 void TWinControl::FontChanged()
 {
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont)), TRUE);
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), TRUE);
+}
+
+void TWinControl::DpiChanged()
+{
+    if (Parent()) { // a top-level window is sized by its form
+        BoundsChanged(Bounds);
+        FontChanged();
+    }
+    const std::vector<TControl *> children = Children;
+    for (TControl *child : children)
+        child->DpiChanged();
+    LastClientWidth = ClientWidth();
+    LastClientHeight = ClientHeight();
+}
+
+void TWinControl::SetWindowDpi(int dpi)
+{
+    if (dpi <= 0 || dpi == WindowDpi)
+        return;
+    WindowDpi = dpi;
+    DpiChanged();
+    if (Handle())
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void TWinControl::ForgetChild(TControl *child)
@@ -443,17 +477,24 @@ void TWinControl::Notify(int, std::intptr_t, std::intptr_t &) {}
 
 void TWinControl::PaintWindow(TCanvas &canvas)
 {
-    canvas.FillRect({0, 0, ClientWidth(), ClientHeight()}, BackgroundColor);
+    const TRect client = ClientPixels();
+    RECT all{0, 0, client.Width, client.Height};
     HDC dc = canvas.Handle();
+    HBRUSH brush = CreateSolidBrush(Gui::ToColorRef(BackgroundColor));
+    ::FillRect(dc, &all, brush);
+    DeleteObject(brush);
     const std::vector<TControl *> children = Children;
     for (TControl *child : children) {
         auto *graphic = dynamic_cast<TGraphicControl *>(child);
-        if (!graphic || !graphic->Visible() || graphic->Width() <= 0 || graphic->Height() <= 0)
+        if (!graphic || !graphic->Visible())
+            continue;
+        const TRect at = graphic->ScaledBounds();
+        if (at.Width <= 0 || at.Height <= 0)
             continue;
         const int saved = SaveDC(dc);
-        SetViewportOrgEx(dc, graphic->Left(), graphic->Top(), nullptr);
-        IntersectClipRect(dc, 0, 0, graphic->Width(), graphic->Height());
-        TCanvas controlCanvas(dc);
+        SetViewportOrgEx(dc, at.Left, at.Top, nullptr);
+        IntersectClipRect(dc, 0, 0, at.Width, at.Height);
+        TCanvas controlCanvas(dc, canvas.Dpi());
         graphic->Paint(controlCanvas);
         RestoreDC(dc, saved);
     }
@@ -461,10 +502,11 @@ void TWinControl::PaintWindow(TCanvas &canvas)
 
 void TWinControl::PaintMessage()
 {
-    TPaintBuffer buffer(Handle(), ClientWidth(), ClientHeight());
+    const TRect client = ClientPixels();
+    TPaintBuffer buffer(Handle(), client.Width, client.Height);
     if (!buffer.Memory)
         return;
-    TCanvas canvas(buffer.Memory);
+    TCanvas canvas(buffer.Memory, Dpi());
     PaintWindow(canvas);
     buffer.Present();
 }
@@ -483,7 +525,8 @@ void TWinControl::SetMouseControl(TGraphicControl *control)
 
 void TWinControl::MouseMessage(TMessage &message)
 {
-    const int x = GET_X_LPARAM(message.LParam), y = GET_Y_LPARAM(message.LParam);
+    const int x = DesignCoordinate(GET_X_LPARAM(message.LParam), Dpi());
+    const int y = DesignCoordinate(GET_Y_LPARAM(message.LParam), Dpi());
     TGraphicControl *hit = GraphicControlAt(x, y);
     switch (message.Msg) {
     case WM_MOUSEMOVE: {
@@ -537,7 +580,7 @@ void TWinControl::WndProc(TMessage &message)
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(Handle(), &p);
-            TGraphicControl *hit = GraphicControlAt(p.x, p.y);
+            TGraphicControl *hit = GraphicControlAt(DesignCoordinate(p.x, Dpi()), DesignCoordinate(p.y, Dpi()));
             if (hit && hit->Cursor != TCursor::crDefault) {
                 SetCursor(CursorHandle(hit->Cursor));
                 message.Result = TRUE;

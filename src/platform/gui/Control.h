@@ -64,6 +64,13 @@ public:
     const TFont &Font() const { return ControlFont; }
     void SetFont(const TFont &font);
 
+    // The DPI of the top-level window the control sits in (96 until it has one). Positions,
+    // sizes and font heights are the design's, at 96 DPI; the layer scales them to this.
+    int Dpi() const;
+    // The bounds in pixels of the parent's client area at the control's DPI. A top-level
+    // window's bounds are in screen pixels already.
+    TRect ScaledBounds() const;
+
     AnsiString Hint;                    // the control's text key; never shown
     TCursor Cursor = TCursor::crDefault; // over graphic controls; windowed ones keep their own
     std::function<void()> OnClick;
@@ -77,6 +84,8 @@ protected:
     virtual void EnabledChanged() {}
     virtual void CaptionChanged() {}
     virtual void FontChanged() {}
+    // The top-level window moved to a DPI: the control takes its place and font at it.
+    virtual void DpiChanged() {}
 
     // Sets the bounds without moving the anchoring reference (the parent realigning us).
     void ApplyBounds(const TRect &bounds);
@@ -118,6 +127,7 @@ protected:
 
     void BoundsChanged(const TRect &oldBounds) override;
     void VisibleChanged() override;
+    void DpiChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }
     void CaptionChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
@@ -139,7 +149,8 @@ public:
     void Invalidate();
     // Invalidates and paints at once.
     void Repaint();
-    // The graphic control at a point of the client area (topmost first), or none.
+    // The graphic control at a point of the client area (topmost first), or none. The point is
+    // in design coordinates, as the controls' bounds are.
     TGraphicControl *GraphicControlAt(int x, int y) const;
 
 protected:
@@ -163,6 +174,13 @@ protected:
     void EnabledChanged() override;
     void CaptionChanged() override;
     void FontChanged() override;
+    void DpiChanged() override;
+
+    // A top-level window now shown at this DPI: every control in it takes its scaled place and
+    // font (the window's own size is its form's business).
+    void SetWindowDpi(int dpi);
+    // The client area in the window's own pixels.
+    TRect ClientPixels() const;
 
     std::vector<TControl *> Children; // in creation order, which is the painting order
 
@@ -181,6 +199,7 @@ private:
     TWindowHandle WindowHandle = nullptr;
     bool OwnWindowClass = false;
     TColor BackgroundColor = clBtnFace;
+    int WindowDpi = 96; // kept by top-level windows only
     int LastClientWidth = -1, LastClientHeight = -1;
     TGraphicControl *MouseControl = nullptr;
     TGraphicControl *PressedControl = nullptr;

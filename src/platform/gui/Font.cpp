@@ -5,6 +5,7 @@
 
 #include "platform/Text.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Scaling.h"
 
 namespace {
 
@@ -72,16 +73,17 @@ AnsiString DefaultFontName()
 
 namespace Gui {
 
-HFONT FontHandle(const TFont &font)
+HFONT FontHandle(const TFont &font, int dpi)
 {
     using TKey = std::tuple<AnsiString, int, bool, bool>;
     static std::map<TKey, HFONT> fonts; // a handful per process, released by the system at exit
     AnsiString name = font.Name.empty() ? DefaultFontName() : font.Name;
-    TKey key{name, font.Height, font.Bold, font.Underline};
+    const int height = ScaleToDpi(font.Height, dpi);
+    TKey key{name, height, font.Bold, font.Underline};
     auto found = fonts.find(key);
     if (found != fonts.end())
         return found->second;
-    HFONT handle = CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline,
+    HFONT handle = CreateFontW(-height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline,
                                FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, ToWide(name).c_str());
     if (!handle)

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Scaling.h"
 #include "platform/gui/Widgets.h"
 
 namespace {
@@ -44,6 +46,24 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param)
 
 bool IsDescendant(HWND ancestor, HWND window) { return window && (window == ancestor || IsChild(ancestor, window)); }
 
+// The window messages of per-monitor DPI (Windows 8.1 and 10), named here as older headers lack them.
+constexpr UINT DpiChangedMessage = 0x02E0;       // WM_DPICHANGED
+constexpr UINT GetDpiScaledSizeMessage = 0x02E4; // WM_GETDPISCALEDSIZE
+
+// Moves a window's rectangle into the work area of its monitor where it fits; where it does
+// not, its top-left corner stays inside, so that its caption can be reached.
+void KeepOnWorkArea(int &left, int &top, int width, int height)
+{
+    RECT r{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT &work = monitor.rcWork;
+    left = std::max(std::min(left, static_cast<int>(work.right) - width), static_cast<int>(work.left));
+    top = std::max(std::min(top, static_cast<int>(work.bottom) - height), static_cast<int>(work.top));
+}
+
 } // namespace
 
 TForm::TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBorderStyle border,
@@ -53,16 +73,49 @@ TForm::TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBord
     OwnerForm = this;
     Text = caption;
     IsVisible = false;
-    const DWORD style = TopLevelStyle(border), exStyle = TopLevelExStyle(border);
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    DesignClientWidth = clientWidth;
+    DesignClientHeight = clientHeight;
+    WindowStyle = TopLevelStyle(border) | WS_CLIPCHILDREN;
+    WindowExStyle = TopLevelExStyle(border);
+    // The system DPI first; where the monitor the window lands on has another, it moves there.
+    const int dpi = Dpi::System();
+    SetWindowDpi(dpi);
+    int width = 0, height = 0;
+    FrameSize(dpi, width, height);
     if (position == TPosition::poScreenCenter) {
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    } else {
+        left = ScaleToDpi(left, dpi);
+        top = ScaleToDpi(top, dpi);
     }
+    if (clientWidth > 0 && clientHeight > 0)
+        KeepOnWorkArea(left, top, width, height);
     Bounds = {left, top, width, height};
-    CreateHandle(nullptr, style | WS_CLIPCHILDREN, exStyle);
+    CreateHandle(nullptr, WindowStyle, WindowExStyle);
+    const int shownDpi = Dpi::OfWindow(Handle());
+    if (shownDpi != dpi)
+        MoveToDpi(shownDpi, Left(), Top());
+}
+
+void TForm::FrameSize(int dpi, int &width, int &height) const
+{
+    RECT frame{0, 0, ScaleToDpi(DesignClientWidth, dpi), ScaleToDpi(DesignClientHeight, dpi)};
+    Dpi::AdjustWindowRect(frame, WindowStyle, WindowExStyle, dpi);
+    width = frame.right - frame.left;
+    height = frame.bottom - frame.top;
+}
+
+void TForm::MoveToDpi(int dpi, int left, int top)
+{
+    int width = Width(), height = Height();
+    // A form placed in screen pixels (a backdrop over the work area) keeps its place and size.
+    if (DesignClientWidth > 0 && DesignClientHeight > 0)
+        FrameSize(dpi, width, height);
+    else
+        left = Left(), top = Top();
+    SetWindowDpi(dpi);
+    SetBounds(left, top, width, height);
 }
 
 TForm::TForm(TWinControl &parent, int clientWidth, int clientHeight) : TWinControl(&parent, {0, 0, clientWidth, clientHeight})
@@ -181,6 +234,25 @@ void TForm::WndProc(TMessage &message)
     case WM_CLOSE:
         Close();
         return;
+    case DpiChangedMessage:
+        if (IsTopLevel()) {
+            const RECT &suggested = *reinterpret_cast<const RECT *>(message.LParam);
+            MoveToDpi(HIWORD(message.WParam), suggested.left, suggested.top);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case GetDpiScaledSizeMessage:
+        // The size at the new DPI is ours to say, so that Windows places the window as it will be.
+        if (IsTopLevel() && DesignClientWidth > 0 && DesignClientHeight > 0) {
+            auto &size = *reinterpret_cast<SIZE *>(message.LParam);
+            int width = 0, height = 0;
+            FrameSize(static_cast<int>(message.WParam), width, height);
+            size = {width, height};
+            message.Result = TRUE;
+            return;
+        }
+        break;
     case WM_WINDOWPOSCHANGED:
         if (IsTopLevel()) {
             RECT r;

@@ -4,6 +4,10 @@
 // class declares its controls as members named after the design and constructs them at the
 // design's coordinates.
 //
+// DPI: a top-level form takes the DPI of the monitor it appears on; its client size and its
+// controls are the design's scaled to it. When Windows moves it to a monitor of another DPI, it
+// and everything in it take their scaled sizes and fonts there.
+//
 // Closing: a close request (Close, the close box, the system menu, Alt+F4) of a modal form is
 // held until its own message loop is back in control, then answered by OnCloseQuery; requests
 // made while an event handler runs (and pumps messages) are therefore answered after it.
@@ -26,7 +30,9 @@ enum class TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
 public:
-    // A top-level window, hidden until shown. With poDesigned it goes to (left, top).
+    // A top-level window, hidden until shown, with the client size of the design scaled to its
+    // DPI. With poDesigned it goes to (left, top) scaled likewise, kept on its monitor's work
+    // area where it fits.
     TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBorderStyle border,
           TPosition position, int left = 0, int top = 0);
     // A borderless child form inside a container, at (0, 0) with the given client size.
@@ -67,8 +73,15 @@ private:
     bool CanClose();
     void AnswerCloseRequest();
     bool IsTopLevel() const { return Parent() == nullptr; }
+    // The window's size for the design's client size at a DPI.
+    void FrameSize(int dpi, int &width, int &height) const;
+    // Takes a DPI: the window resized around its scaled client area at (left, top), and
+    // every control in it scaled.
+    void MoveToDpi(int dpi, int left, int top);
 
     std::vector<TControl *> OwnedControls;
+    int DesignClientWidth = 0, DesignClientHeight = 0; // of a top-level form
+    unsigned long WindowStyle = 0, WindowExStyle = 0;
     TModalResult Result = mrNone;
     bool ModalLoopRunning = false;
     bool CloseRequested = false;

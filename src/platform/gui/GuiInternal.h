@@ -9,8 +9,9 @@
 
 namespace Gui {
 
-// A font handle shared by every control with the same font; lives until the process ends.
-HFONT FontHandle(const TFont &font);
+// A font handle shared by every control with the same font at the same DPI (the design's height
+// scaled to it); lives until the process ends.
+HFONT FontHandle(const TFont &font, int dpi);
 COLORREF ToColorRef(TColor color);
 // The class of our own windows (forms and panels); registered on first use.
 const wchar_t *ContainerClassName();

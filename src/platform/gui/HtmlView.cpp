@@ -248,9 +248,10 @@ void THtmlView::ShowTextInstead()
         TextBox = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                                       ES_AUTOVSCROLL,
-                                  0, 0, ClientWidth(), ClientHeight(), Handle(), nullptr, Gui::Instance(), nullptr);
+                                  0, 0, ClientPixels().Width, ClientPixels().Height, Handle(), nullptr,
+                                  Gui::Instance(), nullptr);
         SendMessageW(TextBox, EM_SETLIMITTEXT, 0, 0);
-        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont)), FALSE);
+        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
     }
     SetWindowTextW(TextBox, text.c_str());
 }
@@ -281,6 +282,13 @@ void THtmlView::FitChildren()
             inPlace->Release();
         }
     }
+}
+
+void THtmlView::DpiChanged()
+{
+    TWinControl::DpiChanged();
+    if (TextBox)
+        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), TRUE);
 }
 
 void THtmlView::WndProc(TMessage &message)

@@ -26,6 +26,7 @@ public:
 
 protected:
     void WndProc(TMessage &message) override;
+    void DpiChanged() override;
 
 private:
     struct TBrowser;

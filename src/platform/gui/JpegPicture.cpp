@@ -1,5 +1,7 @@
 #include "platform/gui/JpegPicture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <new>
@@ -38,6 +40,43 @@ void ErrorExit(j_common_ptr info)
 void IgnoreMessage(j_common_ptr, int) {}
 
 std::size_t RowBytes(unsigned width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3); }
+
+// The source pixels that one target pixel mixes, and how much of each.
+struct TFilterTaps {
+    int First = 0;
+    std::vector<float> Weights;
+};
+
+std::vector<TFilterTaps> FilterTaps(int source, int target)
+{
+    const double scale = static_cast<double>(target) / source;
+    const double support = scale < 1 ? 1 / scale : 1.0;
+    std::vector<TFilterTaps> taps(static_cast<std::size_t>(target));
+    for (int i = 0; i < target; ++i) {
+        const double center = (i + 0.5) / scale - 0.5; // pixel centres line up
+        const int first = static_cast<int>(std::ceil(center - support));
+        const int last = static_cast<int>(std::floor(center + support));
+        TFilterTaps &tap = taps[static_cast<std::size_t>(i)];
+        tap.First = std::clamp(first, 0, source - 1);
+        const int end = std::clamp(last, 0, source - 1);
+        tap.Weights.assign(static_cast<std::size_t>(end - tap.First + 1), 0.0f);
+        double total = 0;
+        for (int j = first; j <= last; ++j) {
+            const double weight = std::max(0.0, 1 - std::abs(j - center) / support);
+            // Beyond the edges the edge pixel stands in.
+            tap.Weights[static_cast<std::size_t>(std::clamp(j, 0, source - 1) - tap.First)] += static_cast<float>(weight);
+            total += weight;
+        }
+        if (total <= 0) { // cannot happen with support >= 1; kept safe all the same
+            tap.Weights.assign(1, 1.0f);
+            tap.First = std::clamp(static_cast<int>(std::lround(center)), 0, source - 1);
+            continue;
+        }
+        for (float &weight : tap.Weights)
+            weight = static_cast<float>(weight / total);
+    }
+    return taps;
+}
 
 void CmykRowToBgr(const JSAMPLE *cmyk, std::uint8_t *bgr, unsigned width, bool inverted)
 {
@@ -133,12 +172,16 @@ void TJpegPicture::LoadFromMemory(const void *data, std::size_t size, const Ansi
     PictureWidth = static_cast<int>(width);
     PictureHeight = static_cast<int>(height);
     Bits = std::move(bits);
+    ScaledWidth = ScaledHeight = 0;
+    ScaledBits.clear();
 }
 
 void TJpegPicture::Clear()
 {
     PictureWidth = PictureHeight = 0;
     Bits.clear();
+    ScaledWidth = ScaledHeight = 0;
+    ScaledBits.clear();
 }
 
 void TJpegPicture::Draw(TDeviceContext dc, int x, int y) const
@@ -154,6 +197,75 @@ void TJpegPicture::Draw(TDeviceContext dc, int x, int y) const
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(dc, x, y, PictureWidth, PictureHeight, 0, 0, 0, PictureHeight, Bits.data(), &info,
                       DIB_RGB_COLORS);
+}
+
+void TJpegPicture::DrawScaled(TDeviceContext dc, int x, int y, int width, int height) const
+{
+    if (Empty() || width <= 0 || height <= 0)
+        return;
+    if (width == PictureWidth && height == PictureHeight) {
+        Draw(dc, x, y);
+        return;
+    }
+    if (static_cast<std::uint64_t>(width) * height > MaxPixels) { // far beyond any screen: let the system stretch
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, PictureWidth, -PictureHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        SetStretchBltMode(dc, HALFTONE);
+        StretchDIBits(dc, x, y, width, height, 0, 0, PictureWidth, PictureHeight, Bits.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+        return;
+    }
+    if (width != ScaledWidth || height != ScaledHeight) {
+        ScaledBits = ResampleBgr(Bits, PictureWidth, PictureHeight, width, height);
+        ScaledWidth = width;
+        ScaledHeight = height;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, ScaledBits.data(), &info, DIB_RGB_COLORS);
+}
+
+std::vector<std::uint8_t> ResampleBgr(const std::vector<std::uint8_t> &bits, int width, int height, int newWidth,
+                                      int newHeight)
+{
+    const std::size_t sourceStride = RowBytes(static_cast<unsigned>(width));
+    const std::size_t targetStride = RowBytes(static_cast<unsigned>(newWidth));
+    const std::vector<TFilterTaps> across = FilterTaps(width, newWidth), down = FilterTaps(height, newHeight);
+    // Rows first, into floats; then columns into bytes.
+    std::vector<float> rows(static_cast<std::size_t>(height) * newWidth * 3);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *source = bits.data() + sourceStride * y;
+        float *target = rows.data() + static_cast<std::size_t>(y) * newWidth * 3;
+        for (int x = 0; x < newWidth; ++x) {
+            const TFilterTaps &tap = across[static_cast<std::size_t>(x)];
+            float b = 0, g = 0, r = 0;
+            for (std::size_t k = 0; k < tap.Weights.size(); ++k) {
+                const std::uint8_t *p = source + (static_cast<std::size_t>(tap.First) + k) * 3;
+                b += tap.Weights[k] * p[0];
+                g += tap.Weights[k] * p[1];
+                r += tap.Weights[k] * p[2];
+            }
+            target[x * 3] = b, target[x * 3 + 1] = g, target[x * 3 + 2] = r;
+        }
+    }
+    std::vector<std::uint8_t> result(targetStride * newHeight, 0);
+    const std::size_t rowFloats = static_cast<std::size_t>(newWidth) * 3;
+    for (int y = 0; y < newHeight; ++y) {
+        const TFilterTaps &tap = down[static_cast<std::size_t>(y)];
+        std::uint8_t *target = result.data() + targetStride * y;
+        for (std::size_t i = 0; i < rowFloats; ++i) {
+            float value = 0;
+            for (std::size_t k = 0; k < tap.Weights.size(); ++k)
+                value += tap.Weights[k] * rows[(static_cast<std::size_t>(tap.First) + k) * rowFloats + i];
+            target[i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+        }
+    }
+    return result;
 }
 
 TColor TJpegPicture::Pixel(int x, int y) const

@@ -9,6 +9,7 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/JpegPicture.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Scaling.h"
 
 #include <commctrl.h>
 
@@ -44,9 +45,9 @@ bool CanBreakBefore(const std::wstring &text, std::size_t at)
 // would lose its last characters at the label's edge.
 class TTextMeasure {
 public:
-    explicit TTextMeasure(const TFont &font) : DC(CreateCompatibleDC(nullptr))
+    TTextMeasure(const TFont &font, int dpi) : DC(CreateCompatibleDC(nullptr))
     {
-        OldFont = SelectObject(DC, Gui::FontHandle(font));
+        OldFont = SelectObject(DC, Gui::FontHandle(font, dpi));
         TEXTMETRICW metrics{};
         GetTextMetricsW(DC, &metrics);
         Height = metrics.tmHeight;
@@ -172,12 +173,14 @@ void WrapParagraph(const TTextMeasure &measure, const std::wstring &text, int wr
 
 // Lines of a label's text: its own line breaks (CR, LF or both), and with a width, the breaks
 // that keep every line within it. Done here rather than by DrawText, whose breaking of text
-// without blanks differs between systems.
+// without blanks differs between systems. Text is measured in the font at the label's DPI, and
+// an automatic size is the smallest design size that holds it there.
 void TLabel::Relayout()
 {
-    TTextMeasure measure(ControlFont);
+    const int dpi = Dpi();
+    TTextMeasure measure(ControlFont, dpi);
     const std::wstring text = ToWide(Text);
-    const int wrapWidth = Wrapping ? Bounds.Width : 0;
+    const int wrapWidth = Wrapping ? ScaledBounds().Width : 0;
     Lines.clear();
     LineHeight = measure.LineHeight();
     std::size_t start = 0;
@@ -192,7 +195,7 @@ void TLabel::Relayout()
     if (!Autosizing)
         return;
     // An empty caption still takes one line, as a label keeps its height.
-    const int height = LineHeight * static_cast<int>(std::max<std::size_t>(Lines.size(), 1));
+    const int height = DesignLengthCovering(LineHeight * static_cast<int>(std::max<std::size_t>(Lines.size(), 1)), dpi);
     if (Wrapping) {
         SetBounds(Bounds.Left, Bounds.Top, Bounds.Width, height);
         return;
@@ -200,7 +203,7 @@ void TLabel::Relayout()
     int width = 0;
     for (const std::wstring &line : Lines)
         width = std::max(width, measure.LineWidth(line));
-    SetBounds(Bounds.Left, Bounds.Top, width, height);
+    SetBounds(Bounds.Left, Bounds.Top, DesignLengthCovering(width, dpi), height);
 }
 
 namespace {
@@ -216,11 +219,22 @@ std::wstring WindowTextOf(HWND window)
 
 // --- TCanvas ---
 
-void TCanvas::Draw(int x, int y, const TJpegPicture &picture) { picture.Draw(DC, x, y); }
+void TCanvas::Draw(int x, int y, const TJpegPicture &picture)
+{
+    if (CanvasDpi == DesignDpi) {
+        picture.Draw(DC, x, y);
+        return;
+    }
+    const TRect at = ScaleToDpi(TRect{x, y, picture.Width(), picture.Height()}, CanvasDpi);
+    picture.DrawScaled(DC, at.Left, at.Top, at.Width, at.Height);
+}
+
+void TCanvas::DrawUnscaled(int x, int y, const TJpegPicture &picture) { picture.Draw(DC, x, y); }
 
 void TCanvas::FillRect(const TRect &rect, TColor color)
 {
-    RECT r{rect.Left, rect.Top, rect.Right(), rect.Bottom()};
+    const TRect scaled = ScaleToDpi(rect, CanvasDpi);
+    RECT r{scaled.Left, scaled.Top, scaled.Right(), scaled.Bottom()};
     HBRUSH brush = CreateSolidBrush(Gui::ToColorRef(color));
     ::FillRect(DC, &r, brush);
     DeleteObject(brush);
@@ -267,6 +281,12 @@ void TLabel::FontChanged()
     Invalidate();
 }
 
+void TLabel::DpiChanged()
+{
+    Relayout();
+    Invalidate();
+}
+
 void TLabel::BoundsChanged(const TRect &oldBounds)
 {
     TGraphicControl::BoundsChanged(oldBounds);
@@ -281,10 +301,11 @@ void TLabel::Paint(TCanvas &canvas)
         canvas.FillRect({0, 0, Bounds.Width, Bounds.Height}, Parent()->Color());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsEnabled ? Gui::ToColorRef(ControlFont.Color) : GetSysColor(COLOR_GRAYTEXT));
-    HGDIOBJ old = SelectObject(dc, Gui::FontHandle(ControlFont));
+    HGDIOBJ old = SelectObject(dc, Gui::FontHandle(ControlFont, Dpi()));
+    const int width = ScaledBounds().Width;
     int top = 0;
     for (const std::wstring &line : Lines) {
-        RECT r{0, top, Bounds.Width, top + LineHeight};
+        RECT r{0, top, width, top + LineHeight};
         DrawTextW(dc, line.c_str(), -1, &r, DT_SINGLELINE | DT_NOCLIP);
         top += LineHeight;
     }
@@ -422,10 +443,18 @@ void TListView::AddColumn(const AnsiString &caption, int width)
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = text.data();
-    column.cx = width;
+    column.cx = ScaleToDpi(width, Dpi());
     const int count = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0)),
                                                     HDM_GETITEMCOUNT, 0, 0));
     SendMessageW(Handle(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(count < 0 ? 0 : count), reinterpret_cast<LPARAM>(&column));
+    ColumnWidths.push_back(width);
+}
+
+void TListView::DpiChanged()
+{
+    TWinControl::DpiChanged();
+    for (std::size_t i = 0; i < ColumnWidths.size(); ++i)
+        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, i, ScaleToDpi(ColumnWidths[i], Dpi()));
 }
 
 int TListView::AddItem(const AnsiString &caption, const AnsiString &subItem)
@@ -554,7 +583,7 @@ void TPanel::PaintWindow(TCanvas &canvas)
 
 void TBevel::Paint(TCanvas &canvas)
 {
-    RECT r{0, 0, Bounds.Width, 2};
+    RECT r{0, 0, ScaledBounds().Width, 2}; // the system's etched line, as thin at every DPI
     DrawEdge(canvas.Handle(), &r, EDGE_ETCHED, BF_TOP);
 }
 

@@ -27,11 +27,14 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Paint(TCanvas &canvas) override;
+    // The lines the caption is drawn in, each at most as wide as the label at its DPI.
+    const std::vector<std::wstring> &DrawnLines() const { return Lines; }
 
 protected:
     void BoundsChanged(const TRect &oldBounds) override;
     void CaptionChanged() override;
     void FontChanged() override;
+    void DpiChanged() override;
 
 private:
     void Relayout();
@@ -139,12 +142,14 @@ public:
 
 protected:
     void Notify(int code, std::intptr_t data, std::intptr_t &result) override;
+    void DpiChanged() override;
 
 private:
     struct TRow {
         AnsiString Caption, SubItem;
     };
     std::vector<TRow> Rows;
+    std::vector<int> ColumnWidths; // the design's
     int UpdateCount = 0;
 };
 
