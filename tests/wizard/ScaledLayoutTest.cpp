@@ -74,8 +74,9 @@ void ExpectScaledLayout(const TForm &form, int dpi)
         EXPECT_EQ(r.left, Px(b.Left, dpi));
         EXPECT_EQ(r.top, Px(b.Top, dpi));
         EXPECT_EQ(r.right, Px(b.Right(), dpi));
-        if (!dynamic_cast<const TComboBox *>(control))
+        if (!dynamic_cast<const TComboBox *>(control)) {
             EXPECT_EQ(r.bottom, Px(b.Bottom(), dpi));
+        }
         const auto *label = dynamic_cast<const TLabel *>(control);
         if (!label || !label->Visible() || label->Caption().empty())
             continue;
