@@ -84,9 +84,9 @@ void ExpectScaledLayout(const TForm &form, int dpi)
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
         for (const std::wstring &line : label->DrawnLines()) {
-            SIZE size{};
-            GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
-            EXPECT_LE(size.cx, r.right - r.left) << "line '" << ToAnsi(line) << "'";
+            RECT size{0, 0, 0, 0}; // as labels draw: an "&" marks a mnemonic and takes no room
+            DrawTextW(dc, line.c_str(), -1, &size, DT_CALCRECT | DT_SINGLELINE);
+            EXPECT_LE(size.right, r.right - r.left) << "line '" << ToAnsi(line) << "'";
         }
         EXPECT_LE(static_cast<int>(label->DrawnLines().size()) * metrics.tmHeight, r.bottom - r.top);
         SelectObject(dc, old);
@@ -297,12 +297,17 @@ TEST(ScaledPictures, APictureCoversItsScaledAreaExactly)
         const int size = 120;
         const std::vector<std::uint32_t> pixels = DrawAt(picture, dpi, size, size);
         const int left = Px(2, dpi), top = Px(2, dpi), right = Px(42, dpi), bottom = Px(23, dpi);
-        const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * size + x]; };
-        EXPECT_EQ(at(left, top), 0x0000FFu);
-        EXPECT_EQ(at(right - 1, bottom - 1), 0x0000FFu);
-        EXPECT_EQ(at(left - 1, top), 0xFFFFFFu);
-        EXPECT_EQ(at(right, bottom - 1), 0xFFFFFFu);
-        EXPECT_EQ(at(right - 1, bottom), 0xFFFFFFu);
+        // Blue as the encoder left it (0000FE), or the white around it.
+        const auto blue = [&](int x, int y) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * size + x];
+            EXPECT_TRUE((pixel & 0xFFFF00u) == 0 || pixel == 0xFFFFFFu) << std::hex << pixel << " at " << x << "," << y;
+            return (pixel & 0xFFFF00u) == 0 && (pixel & 0xFFu) > 0xF0;
+        };
+        EXPECT_TRUE(blue(left, top));
+        EXPECT_TRUE(blue(right - 1, bottom - 1));
+        EXPECT_FALSE(blue(left - 1, top));
+        EXPECT_FALSE(blue(right, bottom - 1));
+        EXPECT_FALSE(blue(right - 1, bottom));
     }
 }
 
