@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what we ship: each setup.exe and uninstall.exe is a GUI program of its architecture with our manifest
-# (as invoker, common controls 6, DPI aware, no declared OS compatibility) and no DLL beyond
-# those of Windows itself; everything shipped for i686 imports only what Windows XP SP3 exports;
-# each mkpackage.exe, where built, is a console program of its architecture with no DLL beyond those of Windows.
+# (as invoker, common controls 6, DPI aware per monitor with the system DPI as fallback, no declared
+# OS compatibility) and no DLL beyond those of Windows itself; everything shipped for i686 imports
+# only what Windows XP SP3 exports; each mkpackage.exe, where built, is a console program of its
+# architecture with no DLL beyond those of Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "check-dist: $*" >&2; exit 1; }
@@ -25,7 +26,8 @@ check_exe() {
   local exe=$1 format=$2 triple=$3
   check_headers "$exe" "$format" "$triple" "Windows GUI"
   # The manifest is stored as plain text inside the resource section.
-  for needle in 'level="asInvoker"' 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' '<dpiAware'; do
+  for needle in 'level="asInvoker"' 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' '<dpiAware' \
+    '>PerMonitorV2, System</dpiAwareness>'; do
     grep -aq -- "$needle" "$exe" || fail "$exe: manifest lacks $needle"
   done
   if grep -aq 'supportedOS' "$exe"; then fail "$exe: manifest declares OS compatibility"; fi
