@@ -1,7 +1,7 @@
 #pragma once
 // The display's DPI as Windows reports it to a DPI-aware program. The functions that tell the
-// DPI of one window or monitor came with Windows 8.1 and 10; they are looked up at run time,
-// and older systems get the system-wide DPI (96 on XP and Vista as configured by default).
+// DPI of one window or monitor came with Windows 8.1 and 10 (platform/LaterWindows); older
+// systems get the system-wide DPI.
 
 #include "platform/Windows.h"
 

@@ -34,4 +34,17 @@ TSetDefaultDllDirectories SetDefaultDllDirectories();
 using TRegDeleteKeyExW = LONG(WINAPI *)(HKEY, LPCWSTR, REGSAM, DWORD);
 TRegDeleteKeyExW RegDeleteKeyExW();
 
+// Windows 10 (1607): the system's DPI, a window's DPI, and a window frame as drawn at a DPI.
+using TGetDpiForSystem = UINT(WINAPI *)();
+TGetDpiForSystem GetDpiForSystem();
+using TGetDpiForWindow = UINT(WINAPI *)(HWND);
+TGetDpiForWindow GetDpiForWindow();
+using TAdjustWindowRectExForDpi = BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT);
+TAdjustWindowRectExForDpi AdjustWindowRectExForDpi();
+
+// Windows 8.1 (shcore.dll): a monitor's DPI, of the kind MonitorEffectiveDpi (MDT_EFFECTIVE_DPI).
+constexpr int MonitorEffectiveDpi = 0;
+using TGetDpiForMonitor = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
+TGetDpiForMonitor GetDpiForMonitor();
+
 } // namespace LaterWindows

@@ -77,8 +77,10 @@ TForm::TForm(const AnsiString &caption, int clientWidth, int clientHeight, TBord
     DesignClientHeight = clientHeight;
     WindowStyle = TopLevelStyle(border) | WS_CLIPCHILDREN;
     WindowExStyle = TopLevelExStyle(border);
-    // The system DPI first; where the monitor the window lands on has another, it moves there.
-    const int dpi = Dpi::System();
+    // The DPI of the monitor the window is meant for; where it lands on another, it moves there.
+    const int dpi = position == TPosition::poScreenCenter
+                        ? Dpi::AtPoint(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2)
+                        : Dpi::AtPoint(left, top);
     SetWindowDpi(dpi);
     int width = 0, height = 0;
     FrameSize(dpi, width, height);
