@@ -1,6 +1,10 @@
 #include "platform/LogFile.h"
 
+#include <memory>
+#include <string>
+
 #include "core/Errors.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
@@ -57,4 +61,26 @@ void TLogFile::WriteText(std::string_view utf8)
     // next moment. A line that cannot be written is lost; the run itself goes on.
     DWORD written = 0;
     WriteFile(Handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+int RunWithLogFile(const AnsiString &logPath, bool silent, std::string_view program, std::string_view startedDetail,
+                   int failedCode, const std::function<int()> &run)
+{
+    if (logPath.empty())
+        return run();
+    std::unique_ptr<TLogFile> log;
+    try {
+        log = std::make_unique<TLogFile>(logPath);
+    } catch (const std::exception &e) {
+        if (!silent)
+            ShowErrorBox(e.what());
+        return failedCode;
+    }
+    const std::string name(program);
+    SetLogSink(log.get());
+    ReportToLog(TLogEvent::leNote, name + " started", startedDetail);
+    const int exitCode = run();
+    ReportToLog(TLogEvent::leNote, name + " ended with exit code " + std::to_string(exitCode));
+    SetLogSink(nullptr);
+    return exitCode;
 }

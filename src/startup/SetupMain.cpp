@@ -218,26 +218,6 @@ int RunReportingErrors(const TSetupArguments &arguments)
     }
 }
 
-int RunWithLog(const TSetupArguments &arguments)
-{
-    if (arguments.LogPath.empty())
-        return RunReportingErrors(arguments);
-    std::unique_ptr<TLogFile> log;
-    try {
-        log = std::make_unique<TLogFile>(arguments.LogPath);
-    } catch (const std::exception &e) {
-        if (!arguments.Silent)
-            ShowErrorBox(e.what());
-        return ecFailed; // a log was asked for: a run that nobody could follow is not started
-    }
-    SetLogSink(log.get());
-    ReportToLog(TLogEvent::leNote, "Setup started", CommandLine());
-    const int exitCode = RunReportingErrors(arguments);
-    ReportToLog(TLogEvent::leNote, "Setup ended with exit code " + std::to_string(exitCode));
-    SetLogSink(nullptr);
-    return exitCode;
-}
-
 } // namespace
 
 int RunSetup()
@@ -253,7 +233,8 @@ int RunSetup()
         ShowInfo(AnsiString(UsageText::Text));
         return ecSuccess;
     }
-    const int exitCode = RunWithLog(arguments);
+    const int exitCode = RunWithLogFile(arguments.LogPath, arguments.Silent, "Setup", CommandLine(), ecFailed,
+                                       [&] { return RunReportingErrors(arguments); });
     DeleteTempFiles();
     return exitCode;
 }

@@ -167,20 +167,6 @@ int RunUninstaller()
     SetCurrentFolder(SystemFolderPath());
     if (arguments.Cleanup)
         return RunCleanup(arguments);
-    if (arguments.LogPath.empty())
-        return UninstallReporting(arguments);
-    std::unique_ptr<TLogFile> log;
-    try {
-        log = std::make_unique<TLogFile>(arguments.LogPath);
-    } catch (const std::exception &e) {
-        if (!arguments.Silent)
-            ShowErrorBox(e.what());
-        return ecFailed; // a log was asked for: a run nobody can follow is not started
-    }
-    SetLogSink(log.get());
-    ReportToLog(TLogEvent::leNote, "Uninstall started", RunningProgramPath());
-    const int exitCode = UninstallReporting(arguments);
-    ReportToLog(TLogEvent::leNote, "Uninstall ended with exit code " + std::to_string(exitCode));
-    SetLogSink(nullptr);
-    return exitCode;
+    return RunWithLogFile(arguments.LogPath, arguments.Silent, "Uninstall", RunningProgramPath(), ecFailed,
+                          [&] { return UninstallReporting(arguments); });
 }
