@@ -2,23 +2,25 @@
 # Checks what we ship: each setup.exe and uninstall.exe is a GUI program of its architecture with our manifest
 # (as invoker, common controls 6, DPI aware per monitor with the system DPI as fallback, no declared
 # OS compatibility) and no DLL beyond those of Windows itself; everything shipped for i686 imports
-# only what Windows XP SP3 exports; each mkpackage.exe, where built, is a console program of its
-# architecture with no DLL beyond those of Windows.
+# only what Windows XP SP3 exports; each mkpackage.exe is a console program of its architecture
+# with no DLL beyond those of Windows (crypt32 included: it reads signatures with it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "check-dist: $*" >&2; exit 1; }
 
-# check_headers EXE FORMAT TRIPLE SUBSYSTEM: the architecture, the subsystem, and only DLLs that
-# Windows itself protects (nothing looked up beside the program).
+# check_headers EXE FORMAT TRIPLE SUBSYSTEM [DLL...]: the architecture, the subsystem, and only DLLs
+# that Windows itself protects (nothing looked up beside the program), or else those named.
 check_headers() {
   local exe=$1 format=$2 triple=$3 subsystem=$4
+  local more=""
+  [ $# -le 4 ] || more=$(shift 4; printf '|%s' "$@")
   [ -f "$exe" ] || fail "$exe is missing"
   local headers; headers=$($triple-objdump -p "$exe")
   grep -q "file format $format" <<<"$headers" || fail "$exe is not $format"
   grep -q "Subsystem.*($subsystem)" <<<"$headers" || fail "$exe is not a $subsystem program"
   local foreign
   foreign=$(grep 'DLL Name:' <<<"$headers" | awk '{print tolower($3)}' |
-    grep -vxE '(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comctl32|comdlg32|msvcrt|winmm|shlwapi|version|uxtheme|api-ms-win-[a-z0-9-]+)\.dll' || true)
+    grep -vxE "(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comctl32|comdlg32|msvcrt|winmm|shlwapi|version|uxtheme|api-ms-win-[a-z0-9-]+$more)\.dll" || true)
   [ -z "$foreign" ] || fail "$exe imports DLLs that are not the system's: $foreign"
 }
 
@@ -40,8 +42,7 @@ for program in setup uninstall; do
 done
 # The shipped build's floor is Windows XP SP3, whose loader refuses a file importing anything later.
 scripts/check-xp-imports.sh dist/win32/setup.exe dist/win32/uninstall.exe dist/win32/quzip.dll dist/win32/player.dll
-# The package builder for Windows, where it is built: a console program.
-for exe in "dist/win32/mkpackage.exe pei-i386 i686-w64-mingw32" "dist/win64/mkpackage.exe pei-x86-64 x86_64-w64-mingw32"; do
-  set -- $exe
-  [ ! -f "$1" ] || { check_headers "$1" "$2" "$3" "Windows CUI" && echo "ok: $1 (console)"; }
-done
+# The package builder for Windows: a console program. It is a publisher's build tool, kept in a
+# tools folder of its own, not run from a download folder: crypt32 may load as the system finds it.
+check_headers dist/win32/mkpackage.exe pei-i386 i686-w64-mingw32 "Windows CUI" crypt32 && echo "ok: dist/win32/mkpackage.exe (console)"
+check_headers dist/win64/mkpackage.exe pei-x86-64 x86_64-w64-mingw32 "Windows CUI" crypt32 && echo "ok: dist/win64/mkpackage.exe (console)"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # mkpackage.exe under wine64, against the Linux build: the example product, copied to a folder
 # with a Chinese name, gives the same package bytes (appended with zlib, side file with QuZip)
-# and the same inspect report; and a package it builds from Chinese-named sources installs.
-#   mkpackage-windows.sh MKPACKAGE_EXE HOST_MKPACKAGE DIST EXAMPLES WORK
+# and the same inspect report; a package it builds from Chinese-named sources installs; it names
+# the signer of a package signed on Linux as the Linux build does; and it runs the signing tool
+# (here a stand-in that notes how it was run) with every argument intact and the password in a
+# file that is gone afterwards.
+#   mkpackage-windows.sh MKPACKAGE_EXE HOST_MKPACKAGE DIST EXAMPLES WORK STAND_IN_SIGNER_DIR
 set -euo pipefail
-exe=$1 host=$2 dist=$3 examples=$4 work=$5
+exe=$1 host=$2 dist=$3 examples=$4 work=$5 stand_in=$6
 [ -x "$host" ] || { echo "no $host: build the host-release preset first" >&2; exit 1; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -54,3 +57,79 @@ cmp -s "$sources/文档/说明.txt" "$drive_c/mkpackage 测试/文档/说明.txt
 cmp -s "$sources/程序.bin" "$drive_c/mkpackage 测试/程序.bin" || fail "程序.bin was not installed as packaged"
 rm -rf "$drive_c/mkpackage 测试"
 echo "ok: the package mkpackage.exe built installs"
+
+# A certificate whose names need escaping (comma, quotes, a leading '#', a '+' inside a value and
+# an RDN of two values) and hold Chinese, issued by a test authority: the Linux build reads the
+# signature with OpenSSL, mkpackage.exe with the system's crypt32.
+keys="$work/证书 目录"
+mkdir -p "$keys"
+(
+  cd "$keys"
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 30 -utf8 \
+    -subj '/CN=Setupkit 测试 CA/O=Setupkit' >/dev/null 2>&1
+  openssl req -new -newkey rsa:2048 -nodes -keyout key.pem -out request.csr -utf8 \
+    -subj '/C=CN/ST=北京/O=示例软件, "Inc."/OU=#1 Tools\+Build+OU=发布/CN=Setupkit Test Publisher' >/dev/null 2>&1
+  openssl x509 -req -in request.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30 -out cert.pem >/dev/null 2>&1
+) || fail "openssl could not make the test certificates"
+"$host" build "$project/demo.json" --dist "$dist" --sign "$keys/cert.pem" --sign-key "$keys/key.pem" \
+  -o "$work/signed/setup.exe" --quiet >/dev/null
+"$host" inspect "$work/signed/setup.exe" >"$work/signed-linux.json"
+windows inspect "$(on_z "$work/signed/setup.exe")" | tr -d '\r' >"$work/signed-windows.json"
+python3 - "$work/signed-linux.json" <<'PY' || fail "the Linux build does not name the signer as expected"
+import json, sys
+report = json.load(open(sys.argv[1], encoding="utf-8"))
+subject = 'C=CN,ST=北京,O=示例软件\\, \\"Inc.\\",OU=\\#1 Tools\\+Build+OU=发布,CN=Setupkit Test Publisher'
+assert report["signature"]["subject"] == subject, report["signature"]
+assert report["signature"]["issuer"] == "CN=Setupkit 测试 CA,O=Setupkit", report["signature"]
+assert report["item_signers"]["uninstaller"] == subject, report["item_signers"]
+PY
+cmp -s "$work/signed-linux.json" "$work/signed-windows.json" ||
+  fail "signed: inspect reports differ: $(diff "$work/signed-linux.json" "$work/signed-windows.json")"
+echo "ok: mkpackage.exe names the signer as the Linux build does"
+
+# Signing from mkpackage.exe, through the stand-in found on PATH; an argument of each kind that
+# quoting must keep intact, and a password from the environment.
+log="$work/signer.log"
+signed="$work/签名 输出"
+description='Demo \"Setup" \ 2.0\'
+password='pass "word" 密码 \'
+rm -f "$log"
+sign=(--sign "$(on_z "$keys/cert.pem")" --sign-key "$(on_z "$keys/key.pem")" --sign-password-env DEMO_SIGN_PASSWORD
+  --sign-description "$description")
+WINEPATH="$(on_z "$stand_in")" STAND_IN_SIGNER_LOG="$(on_z "$log")" DEMO_SIGN_PASSWORD=$password \
+  windows build "$(on_z "$project/demo.json")" --dist "$(on_z "$dist")" "${sign[@]}" -o "$(on_z "$signed/setup.exe")" \
+  --quiet >"$work/sign.out" 2>&1 || fail "mkpackage.exe --sign: $(cat "$work/sign.out")"
+python3 - "$log" "$(on_z "$keys/cert.pem")" "$(on_z "$keys/key.pem")" "$description" "$password" \
+  "$(on_z "$signed/setup.exe")" "$drive_c" <<'PY' || fail "the signing tool was not run as expected: $(cat "$log")"
+import os, sys
+log, cert, key, description, password, setup, drive_c = sys.argv[1:]
+runs = [run.strip("\n").split("\n") for run in open(log, encoding="utf-8").read().split("--\n") if run.strip()]
+assert len(runs) == 4, f"{len(runs)} runs: the uninstaller, two libraries and setup.exe are signed"
+for lines in runs:
+    arguments, said = lines[:-1], lines[-1]
+    assert said == "password: " + password, said
+    assert not any(password in a for a in arguments), "the password is on the command line"
+    readpass = arguments[arguments.index("-readpass") + 1]
+    source = arguments[arguments.index("-in") + 1]
+    expected = ["sign", "-h", "sha256", "-certs", cert, "-key", key, "-n", description,
+                "-readpass", readpass, "-in", source, "-out", source + ".signed"]
+    assert arguments == expected, arguments
+    # The password's file is gone once the tool has ended.
+    unix = os.path.join(drive_c, readpass[3:].replace("\\", "/")) if readpass[:3].upper() == "C:\\" else readpass
+    assert not os.path.exists(unix), readpass + " is left behind"
+assert runs[-1][runs[-1].index("-in") + 1] == setup, "setup.exe is signed last"
+PY
+[ -f "$signed/setup.exe" ] && [ ! -e "$signed/setup.exe.signed" ] || fail "the signed setup.exe is not in its place"
+echo "ok: mkpackage.exe runs the signing tool with its arguments intact and the password in a file"
+
+# A tool that refuses, and none at all: the build fails, saying why.
+STAND_IN_SIGNER_FAIL=1 WINEPATH="$(on_z "$stand_in")" STAND_IN_SIGNER_LOG="$(on_z "$log")" \
+  DEMO_SIGN_PASSWORD=$password windows build "$(on_z "$project/demo.json")" --dist "$(on_z "$dist")" "${sign[@]}" \
+  -o "$(on_z "$work/refused/setup.exe")" --quiet >"$work/refused.out" 2>&1 && fail "a refused signature built a package"
+grep -q "osslsigncode could not sign it: .*stand-in signer: the key was refused" <(tr -d '\r\n' <"$work/refused.out") ||
+  fail "no reason for the refused signature: $(cat "$work/refused.out")"
+DEMO_SIGN_PASSWORD=$password windows build "$(on_z "$project/demo.json")" --dist "$(on_z "$dist")" "${sign[@]}" \
+  -o "$(on_z "$work/no-tool/setup.exe")" --quiet >"$work/no-tool.out" 2>&1 && fail "a build without the signing tool succeeded"
+grep -q "osslsigncode cannot be started (not found); signing needs osslsigncode.exe beside mkpackage.exe or on PATH" \
+  "$work/no-tool.out" || fail "no reason for the missing signing tool: $(cat "$work/no-tool.out")"
+echo "ok: a refused signature and a missing signing tool are errors that say so"

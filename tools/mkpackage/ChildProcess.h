@@ -10,5 +10,25 @@ struct TChildResult {
     std::string Output; // standard output and standard error together
 };
 
-// arguments[0] is looked up on PATH. Raises EError naming the program when it cannot be started.
+// arguments[0] is looked up on PATH; on Windows first beside mkpackage.exe, ".exe" added. Raises
+// EError naming the program when it cannot be started.
 TChildResult RunChild(const std::vector<std::string> &arguments, const std::string &input = {});
+
+// A secret for a child that reads it from a file it is given by name (a password). On Linux that
+// name is "/dev/stdin" and the secret its standard input: it never touches a disk. Windows has no
+// name for a program's standard input (and osslsigncode maps the file into memory), so there it
+// is a file in the user's own temporary folder, removed when this ends.
+class TSecretFile {
+public:
+    explicit TSecretFile(const std::string &secret);
+    ~TSecretFile();
+    TSecretFile(const TSecretFile &) = delete;
+    TSecretFile &operator=(const TSecretFile &) = delete;
+
+    const std::string &Path() const { return Name; }
+    // What RunChild is to give the child on its standard input.
+    const std::string &Input() const { return StandardInput; }
+
+private:
+    std::string Name, StandardInput;
+};

@@ -1,6 +1,8 @@
 #include "HostFiles.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Errors.h"
@@ -34,7 +36,9 @@ std::string Utf8(const std::wstring &wide)
     return utf8;
 }
 
-std::string SystemReason(DWORD error)
+} // namespace
+
+std::string SystemReason(unsigned long error)
 {
     wchar_t *text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -45,8 +49,6 @@ std::string SystemReason(DWORD error)
         reason.pop_back();
     return reason;
 }
-
-} // namespace
 
 TFileFacts Examine(const std::string &path)
 {
@@ -76,6 +78,21 @@ void MakeFolder(const std::string &path)
 void RemoveFileQuietly(const std::string &path)
 {
     DeleteFileW(Wide(path).c_str()); // a scratch file left behind does no harm
+}
+
+std::string MoveOver(const std::string &from, const std::string &to)
+{
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return {};
+    return SystemReason(GetLastError());
+}
+
+bool EnvironmentVariable(const std::string &name, std::string &value)
+{
+    const wchar_t *found = _wgetenv(Wide(name).c_str());
+    if (found)
+        value = Utf8(found);
+    return found != nullptr;
 }
 
 std::vector<std::string> FolderNames(const std::string &folder)
@@ -125,6 +142,8 @@ TUtf8Console::~TUtf8Console()
 
 std::string Utf8FromWide(const wchar_t *text) { return Utf8(text); }
 
+std::wstring WideFromUtf8(const std::string &text) { return Wide(text); }
+
 bool IsAbsolutePath(const std::string &path)
 {
     return (!path.empty() && IsPathSeparator(path[0])) || (path.size() >= 2 && path[1] == ':');
@@ -158,6 +177,19 @@ void MakeFolder(const std::string &path)
 void RemoveFileQuietly(const std::string &path)
 {
     unlink(path.c_str()); // a scratch file left behind does no harm
+}
+
+std::string MoveOver(const std::string &from, const std::string &to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : std::strerror(errno);
+}
+
+bool EnvironmentVariable(const std::string &name, std::string &value)
+{
+    const char *found = std::getenv(name.c_str());
+    if (found)
+        value = found;
+    return found != nullptr;
 }
 
 std::vector<std::string> FolderNames(const std::string &folder)

@@ -23,6 +23,10 @@ void MakeFolder(const std::string &path);
 void MakeFolders(const std::string &path);
 // Removes a file; a failure is left unreported (scratch files only).
 void RemoveFileQuietly(const std::string &path);
+// Moves a file to `to`, over any file there. Empty when done, else the system's reason.
+std::string MoveOver(const std::string &from, const std::string &to);
+// The value of an environment variable, in UTF-8; false when it is not set.
+bool EnvironmentVariable(const std::string &name, std::string &value);
 // The names in a folder; none when it cannot be read.
 std::vector<std::string> FolderNames(const std::string &folder);
 // The running program's own path, or empty when the system does not say.
@@ -53,4 +57,7 @@ private:
 
 #ifdef _WIN32
 std::string Utf8FromWide(const wchar_t *text);
+std::wstring WideFromUtf8(const std::string &text);
+// The system's message for an error code of GetLastError().
+std::string SystemReason(unsigned long error);
 #endif

@@ -1,12 +1,8 @@
 #include "SignatureReader.h"
 
-#include <memory>
 #include <vector>
 
-#include <openssl/bio.h>
-#include <openssl/pkcs7.h>
-#include <openssl/x509.h>
-
+#include "SignerNames.h"
 #include "core/BinaryReader.h"
 #include "core/Stream.h"
 #include "package/PeImage.h"
@@ -15,16 +11,23 @@ namespace {
 
 constexpr std::uint16_t CertificateTypePkcs7 = 2; // WIN_CERT_TYPE_PKCS_SIGNED_DATA
 
-std::string NameText(const X509_NAME *name)
+// The length of the DER object at the start of `data` (tag, length, contents); 0 when its
+// header is not one or it runs past the end. Signing tools pad the table after it.
+std::size_t DerLength(const std::uint8_t *data, std::size_t size)
 {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    // RFC 2253 escaping, in the certificate's own order (CN first, as Windows shows it), UTF-8 kept.
-    const unsigned long flags = XN_FLAG_RFC2253 & ~XN_FLAG_DN_REV & ~ASN1_STRFLGS_ESC_MSB;
-    if (!bio || X509_NAME_print_ex(bio.get(), name, 0, flags) < 0)
-        return {};
-    char *data = nullptr;
-    long length = BIO_get_mem_data(bio.get(), &data);
-    return std::string(data, static_cast<std::size_t>(length));
+    if (size < 2)
+        return 0;
+    std::size_t header = 2, length = data[1];
+    if (length & 0x80) {
+        const std::size_t octets = length & 0x7F;
+        if (octets == 0 || octets > 4 || size < 2 + octets)
+            return 0;
+        length = 0;
+        for (std::size_t i = 0; i < octets; ++i)
+            length = length << 8 | data[2 + i];
+        header += octets;
+    }
+    return length <= size - header ? header + length : 0;
 }
 
 // The first entry of the table: a WIN_CERTIFICATE holding the PKCS#7 signed data.
@@ -35,19 +38,9 @@ void ReadSigner(const std::vector<std::uint8_t> &table, TSignature &signature)
     reader.ReadU16("wRevision");
     if (reader.ReadU16("wCertificateType") != CertificateTypePkcs7 || length < 8 || length > table.size())
         return;
-    const unsigned char *der = table.data() + 8;
-    std::unique_ptr<PKCS7, decltype(&PKCS7_free)> pkcs7(d2i_PKCS7(nullptr, &der, length - 8), PKCS7_free);
-    if (!pkcs7 || !PKCS7_type_is_signed(pkcs7.get()))
-        return;
-    STACK_OF(X509) *signers = PKCS7_get0_signers(pkcs7.get(), nullptr, 0);
-    if (!signers)
-        return;
-    if (sk_X509_num(signers) > 0) {
-        X509 *signer = sk_X509_value(signers, 0);
-        signature.Subject = NameText(X509_get_subject_name(signer));
-        signature.Issuer = NameText(X509_get_issuer_name(signer));
-    }
-    sk_X509_free(signers);
+    const std::size_t der = DerLength(table.data() + 8, length - 8);
+    if (der)
+        ReadSignerNames(table.data() + 8, der, signature.Subject, signature.Issuer);
 }
 
 } // namespace

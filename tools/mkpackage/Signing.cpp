@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
+#include <optional>
 
 #include "ChildProcess.h"
 #include "FileStream.h"
+#include "HostFiles.h"
 #include "PackageWriter.h"
 #include "PeResources.h"
 #include "core/Errors.h"
@@ -17,8 +16,10 @@ namespace {
 
 std::string FileText(const std::string &path, const char *what)
 {
-    if (access(path.c_str(), R_OK) != 0)
+    std::FILE *file = OpenFile(path, "rb");
+    if (!file)
         throw EFileError(path + ": the " + what + " cannot be read (" + std::strerror(errno) + ")");
+    std::fclose(file);
     std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -32,8 +33,8 @@ std::string ReadPassword(const TSigningOptions &o)
         return text.substr(0, text.find_first_of("\r\n"));
     }
     if (!o.PasswordVariable.empty()) {
-        const char *value = std::getenv(o.PasswordVariable.c_str());
-        if (!value)
+        std::string value;
+        if (!EnvironmentVariable(o.PasswordVariable, value))
             throw EError("signing: the environment variable " + o.PasswordVariable +
                          ", which should hold the password, is not set");
         return value;
@@ -73,8 +74,6 @@ TSigner::TSigner(const TSigningOptions &o)
         Arguments.insert(Arguments.end(), {"-pkcs12", o.Certificate});
     }
     Password = ReadPassword(o);
-    if (!Password.empty())
-        Arguments.insert(Arguments.end(), {"-readpass", "/dev/stdin"});
     if (!o.Description.empty())
         Arguments.insert(Arguments.end(), {"-n", o.Description});
     if (!o.Url.empty())
@@ -87,20 +86,30 @@ void TSigner::SignFile(const std::string &path) const
 {
     const std::string signedPath = path + ".signed";
     std::vector<std::string> arguments = Arguments;
+    std::optional<TSecretFile> password;
+    if (!Password.empty()) {
+        password.emplace(Password);
+        arguments.insert(arguments.end(), {"-readpass", password->Path()});
+    }
     arguments.insert(arguments.end(), {"-in", path, "-out", signedPath});
-    unlink(signedPath.c_str());
+    RemoveFileQuietly(signedPath);
     TChildResult run;
     try {
-        run = RunChild(arguments, Password);
+        run = RunChild(arguments, password ? password->Input() : std::string());
     } catch (const EError &e) {
+#ifdef _WIN32
+        throw EError(std::string(e.what()) + "; signing needs osslsigncode.exe beside mkpackage.exe or on PATH");
+#else
         throw EError(std::string(e.what()) + "; signing needs it installed (Debian: apt-get install osslsigncode)");
+#endif
     }
     if (run.ExitCode != 0) {
-        unlink(signedPath.c_str());
+        RemoveFileQuietly(signedPath);
         throw EError(path + ": " + Arguments[0] + " could not sign it: " + Reason(run.Output));
     }
-    if (std::rename(signedPath.c_str(), path.c_str()) != 0)
-        throw EFileError(path + ": the signed file cannot take its place (" + std::strerror(errno) + ")");
+    const std::string failed = MoveOver(signedPath, path);
+    if (!failed.empty())
+        throw EFileError(path + ": the signed file cannot take its place (" + failed + ")");
 }
 
 std::vector<std::uint8_t> TSigner::SignImage(const std::vector<std::uint8_t> &image, const std::string &scratch) const
@@ -109,10 +118,10 @@ std::vector<std::uint8_t> TSigner::SignImage(const std::vector<std::uint8_t> &im
         WriteWholeFile(scratch, image);
         SignFile(scratch);
         std::vector<std::uint8_t> signedImage = ReadWholeFile(scratch);
-        unlink(scratch.c_str());
+        RemoveFileQuietly(scratch);
         return signedImage;
     } catch (...) {
-        unlink(scratch.c_str());
+        RemoveFileQuietly(scratch);
         throw;
     }
 }

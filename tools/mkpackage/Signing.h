@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<std::string> Arguments;
-    std::string Password; // given to the tool on its standard input, never on its command line
+    std::string Password; // handed to the tool as a TSecretFile, never on its command line
 };
 
 struct TBlobItems;
