@@ -59,7 +59,7 @@ rm -rf "$drive_c/mkpackage 测试"
 echo "ok: the package mkpackage.exe built installs"
 
 # A certificate whose names need escaping (comma, quotes, a leading '#', a '+' inside a value and
-# an RDN of two values) and hold Chinese, issued by a test authority: the Linux build reads the
+# an RDN of two values, which DER keeps sorted) and hold Chinese, issued by a test authority: the Linux build reads the
 # signature with OpenSSL, mkpackage.exe with the system's crypt32.
 keys="$work/证书 目录"
 mkdir -p "$keys"
@@ -78,7 +78,7 @@ windows inspect "$(on_z "$work/signed/setup.exe")" | tr -d '\r' >"$work/signed-w
 python3 - "$work/signed-linux.json" <<'PY' || fail "the Linux build does not name the signer as expected"
 import json, sys
 report = json.load(open(sys.argv[1], encoding="utf-8"))
-subject = 'C=CN,ST=北京,O=示例软件\\, \\"Inc.\\",OU=\\#1 Tools\\+Build+OU=发布,CN=Setupkit Test Publisher'
+subject = 'C=CN,ST=北京,O=示例软件\\, \\"Inc.\\",OU=发布+OU=\\#1 Tools\\+Build,CN=Setupkit Test Publisher'
 assert report["signature"]["subject"] == subject, report["signature"]
 assert report["signature"]["issuer"] == "CN=Setupkit 测试 CA,O=Setupkit", report["signature"]
 assert report["item_signers"]["uninstaller"] == subject, report["item_signers"]

@@ -160,10 +160,14 @@ std::string NameText(const CERT_NAME_BLOB &name)
             const char *known = AttributeName(attribute.pszObjId);
             text += known ? known : attribute.pszObjId;
             text += '=';
-            if (known && IsText(attribute.dwValueType))
-                AppendText(text, reinterpret_cast<const wchar_t *>(attribute.Value.pbData),
-                           attribute.Value.cbData / sizeof(wchar_t));
-            else
+            if (known && IsText(attribute.dwValueType)) {
+                const wchar_t *value = reinterpret_cast<const wchar_t *>(attribute.Value.pbData);
+                std::size_t length = attribute.Value.cbData / sizeof(wchar_t);
+                // Wine counts the terminating zero of some strings in the length.
+                if (length && value[length - 1] == L'\0')
+                    --length;
+                AppendText(text, value, length);
+            } else
                 AppendEncoded(text, attribute);
         }
     return text;
