@@ -49,7 +49,10 @@ void WaitPumpingMessages(HANDLE process)
 }
 } // namespace
 
-void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode)
+const TShellExecute SystemShellExecute = ShellExecuteExW;
+
+void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode,
+                 TShellExecute shellExecute)
 {
     std::wstring file = ToWide(program), params = ToWide(parameters);
     SHELLEXECUTEINFOW info{};
@@ -60,7 +63,7 @@ void RunElevated(const AnsiString &program, const AnsiString &parameters, std::u
     info.lpParameters = params.c_str();
     info.lpDirectory = L"";
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&info)) {
+    if (!shellExecute(&info)) {
         if (GetLastError() == ERROR_CANCELLED)
             throw EAbort();
         return; // the elevated copy could not start: the caller ends without installing

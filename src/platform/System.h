@@ -19,10 +19,18 @@ bool GetOSVersion(TOSVersion &version);
 // File-system path of a shell special folder (a CSIDL number); empty when the shell has none.
 AnsiString GetSpecialFolderPath(int csidl);
 
-// Starts program with the verb "runas" and waits for it, keeping this process's windows alive.
-// A declined elevation prompt raises EAbort; any other failure returns at once and leaves
-// exitCode untouched.
-void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode);
+struct _SHELLEXECUTEINFOW;
+// The shell's start of a program, in the form of ShellExecuteExW: true with the process, or
+// false with the system's reason as the last error. A test puts a stand-in in its place to play
+// what it cannot bring about under test, such as a declined elevation prompt.
+using TShellExecute = int(__stdcall *)(_SHELLEXECUTEINFOW *info);
+extern const TShellExecute SystemShellExecute; // ShellExecuteExW
+
+// Starts program with the verb "runas" through shellExecute and waits for it, keeping this
+// process's windows alive. A declined elevation prompt raises EAbort; any other failure returns
+// at once and leaves exitCode untouched.
+void RunElevated(const AnsiString &program, const AnsiString &parameters, std::uint32_t &exitCode,
+                 TShellExecute shellExecute = SystemShellExecute);
 
 // Asks Windows to restart: enables the shutdown privilege of this process, then requests a
 // plain reboot (no force). Results are not checked; the caller goes on at once.

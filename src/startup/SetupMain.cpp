@@ -38,11 +38,11 @@ bool ShouldRelaunchElevated(const TSetupArguments &arguments)
 }
 
 // The elevated copy's exit code is this process's: whoever started setup.exe learns how it went.
-int RelaunchElevated()
+int RelaunchElevated(TShellExecute shellExecute)
 {
     std::uint32_t exitCode = ecFailed; // stays when no elevated copy could be started
     try {
-        RunElevated(SetupExePath, "-1", exitCode);
+        RunElevated(SetupExePath, "-1", exitCode, shellExecute);
     } catch (const EAbort &) {
         return ecCancelled; // the administrator prompt was declined
     }
@@ -200,12 +200,12 @@ int RunNormalPath(const TSetupArguments &arguments)
     return ShowWizardOrInstall(run);
 }
 
-int RunReportingErrors(const TSetupArguments &arguments)
+int RunReportingErrors(const TSetupArguments &arguments, TShellExecute shellExecute)
 {
     try {
         InitSetupPaths();
         if (ShouldRelaunchElevated(arguments))
-            return RelaunchElevated();
+            return RelaunchElevated(shellExecute);
         return RunNormalPath(arguments);
     } catch (const EAbort &) {
         ReportToLog(TLogEvent::leNote, "The setup was stopped");
@@ -220,7 +220,7 @@ int RunReportingErrors(const TSetupArguments &arguments)
 
 } // namespace
 
-int RunSetup()
+int RunSetup(TShellExecute shellExecute)
 {
     // Before anything loads a library by name: a DLL planted beside a downloaded setup.exe
     // must never be picked up, least of all by the elevated copy.
@@ -234,7 +234,7 @@ int RunSetup()
         return ecSuccess;
     }
     const int exitCode = RunWithLogFile(arguments.LogPath, arguments.Silent, "Setup", CommandLine(), ecFailed,
-                                       [&] { return RunReportingErrors(arguments); });
+                                        [&] { return RunReportingErrors(arguments, shellExecute); });
     DeleteTempFiles();
     return exitCode;
 }

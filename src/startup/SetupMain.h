@@ -1,4 +1,7 @@
 #pragma once
 
-// The whole life of the setup process; returns its exit code.
-int RunSetup();
+#include "platform/System.h"
+
+// The whole life of the setup process; returns its exit code. The elevated copy is started
+// through shellExecute.
+int RunSetup(TShellExecute shellExecute = SystemShellExecute);

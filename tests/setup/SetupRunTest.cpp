@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -66,6 +67,24 @@ TEST(SetupRun, TheFirstProcessEndsWithTheElevatedCopysExitCode)
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1u);
     EXPECT_EQ(run.MessageBoxes.size(), 1u) << "the copy's error box";
+}
+
+// The administrator prompt declined (a stand-in shell fails the start as Windows does then):
+// the setup ends at once with the code of a cancelled run, shows nothing and makes nothing. The
+// package beside it, which would show a message and fill the temporary folder, is never read.
+TEST(SetupRun, ADeclinedAdministratorPromptEndsSilentlyAsCancelled)
+{
+    const std::wstring folder = MakeScratchFolder(L"declined");
+    std::filesystem::copy(HostPathToWindows(std::string(PACKAGES_DIR) + "/side-file"), folder,
+                          std::filesystem::copy_options::recursive);
+    const std::wstring program = folder + L"\\setup.exe";
+    ASSERT_TRUE(CopyFileW(HostPathToWindows(DECLINED_PROMPT_SETUP_EXE).c_str(), program.c_str(), FALSE));
+    TIsolatedRun run = RunIsolated(program, L"");
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 2u);
+    EXPECT_TRUE(run.MessageBoxes.empty());
+    EXPECT_TRUE(run.WindowClasses.empty());
+    EXPECT_TRUE(run.LeftInTemp.empty());
 }
 
 TEST(SetupRun, QuestionMarkShowsTheParametersAndExitCodes)
