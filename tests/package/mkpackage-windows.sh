@@ -58,17 +58,20 @@ cmp -s "$sources/程序.bin" "$drive_c/mkpackage 测试/程序.bin" || fail "程
 rm -rf "$drive_c/mkpackage 测试"
 echo "ok: the package mkpackage.exe built installs"
 
-# A certificate whose names need escaping (comma, quotes, a leading '#', a '+' inside a value and
-# an RDN of two values, which DER keeps sorted) and hold Chinese, issued by a test authority: the Linux build reads the
-# signature with OpenSSL, mkpackage.exe with the system's crypt32.
+# A certificate whose names need escaping (comma, quotes, a leading '#', a '+' inside a value, an
+# RDN of two values, which DER keeps sorted, spaces at both ends, a tab) and hold Chinese, with an
+# attribute the readers know by number only, issued by a test authority: the Linux build reads
+# the signature with OpenSSL, mkpackage.exe with the system's crypt32.
 keys="$work/证书 目录"
 mkdir -p "$keys"
 (
   cd "$keys"
+  printf 'oid_section = oids\n[ oids ]\nbuildTools = 1.3.6.1.4.1.99999.1\n[ req ]\ndistinguished_name = dn\n[ dn ]\n' >req.cnf
   openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 30 -utf8 \
     -subj '/CN=Setupkit 测试 CA/O=Setupkit' >/dev/null 2>&1
-  openssl req -new -newkey rsa:2048 -nodes -keyout key.pem -out request.csr -utf8 \
-    -subj '/C=CN/ST=北京/O=示例软件, "Inc."/OU=#1 Tools\+Build+OU=发布/CN=Setupkit Test Publisher' >/dev/null 2>&1
+  openssl req -new -config req.cnf -newkey rsa:2048 -nodes -keyout key.pem -out request.csr -utf8 \
+    -subj $'/C=CN/ST=北京/L=海淀\t区/O=示例软件, "Inc."/OU=#1 Tools\\+Build+OU=发布/CN= Setupkit Test Publisher /emailAddress=pub@example.com/buildTools=build tools' \
+    >/dev/null 2>&1
   openssl x509 -req -in request.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30 -out cert.pem >/dev/null 2>&1
 ) || fail "openssl could not make the test certificates"
 "$host" build "$project/demo.json" --dist "$dist" --sign "$keys/cert.pem" --sign-key "$keys/key.pem" \
@@ -78,7 +81,8 @@ windows inspect "$(on_z "$work/signed/setup.exe")" | tr -d '\r' >"$work/signed-w
 python3 - "$work/signed-linux.json" <<'PY' || fail "the Linux build does not name the signer as expected"
 import json, sys
 report = json.load(open(sys.argv[1], encoding="utf-8"))
-subject = 'C=CN,ST=北京,O=示例软件\\, \\"Inc.\\",OU=发布+OU=\\#1 Tools\\+Build,CN=Setupkit Test Publisher'
+subject = ('C=CN,ST=北京,L=海淀\\09区,O=示例软件\\, \\"Inc.\\",OU=发布+OU=\\#1 Tools\\+Build,CN=\\ Setupkit Test Publisher\\ ,'
+           'emailAddress=pub@example.com,1.3.6.1.4.1.99999.1=#0C0B6275696C6420746F6F6C73')
 assert report["signature"]["subject"] == subject, report["signature"]
 assert report["signature"]["issuer"] == "CN=Setupkit 测试 CA,O=Setupkit", report["signature"]
 assert report["item_signers"]["uninstaller"] == subject, report["item_signers"]

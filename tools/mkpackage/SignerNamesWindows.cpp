@@ -127,9 +127,8 @@ void AppendText(std::string &text, const wchar_t *value, std::size_t length)
 }
 
 // '#' and the value's DER encoding in hex.
-void AppendEncoded(std::string &text, const CERT_RDN_ATTR &attribute)
+void AppendEncoded(std::string &text, CERT_NAME_VALUE &value)
 {
-    CERT_NAME_VALUE value = {attribute.dwValueType, attribute.Value};
     BYTE *der = nullptr;
     DWORD size = 0;
     text += '#';
@@ -160,15 +159,16 @@ std::string NameText(const CERT_NAME_BLOB &name)
             const char *known = AttributeName(attribute.pszObjId);
             text += known ? known : attribute.pszObjId;
             text += '=';
-            if (known && IsText(attribute.dwValueType)) {
-                const wchar_t *value = reinterpret_cast<const wchar_t *>(attribute.Value.pbData);
-                std::size_t length = attribute.Value.cbData / sizeof(wchar_t);
-                // Wine counts the terminating zero of some strings in the length.
-                if (length && value[length - 1] == L'\0')
-                    --length;
-                AppendText(text, value, length);
-            } else
-                AppendEncoded(text, attribute);
+            CERT_NAME_VALUE value = {attribute.dwValueType, attribute.Value};
+            const wchar_t *characters = reinterpret_cast<const wchar_t *>(value.Value.pbData);
+            std::size_t length = value.Value.cbData / sizeof(wchar_t);
+            // Wine counts the terminating zero of some strings in their length.
+            if (IsText(value.dwValueType) && length && characters[length - 1] == L'\0')
+                value.Value.cbData = static_cast<DWORD>(--length * sizeof(wchar_t));
+            if (known && IsText(value.dwValueType))
+                AppendText(text, characters, length);
+            else
+                AppendEncoded(text, value);
         }
     return text;
 }
