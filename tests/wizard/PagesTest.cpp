@@ -145,4 +145,58 @@ TEST_F(Pages, TheAgreementShowsItsDocumentAsTextWhereNoBrowserLoadsIt)
     EXPECT_FALSE(readme.WebBrowser1.ShowsBrowser());
 }
 
+// Whether the top-left corner of a window's client area, as the screen shows it, holds any
+// dark pixel (text drawn in black on the window colour).
+bool ShowsDarkPixels(HWND window, int width, int height)
+{
+    HDC dc = GetDC(window);
+    bool dark = false;
+    for (int y = 0; y < height && !dark; ++y)
+        for (int x = 0; x < width && !dark; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            dark = c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
+        }
+    ReleaseDC(window, dc);
+    return dark;
+}
+
+// A user who reaches the agreement before the browser control is given up on: the page fills in
+// by itself once the text is ready, with the text box on top where the document goes and drawn
+// on the screen, also where the browser control leaves a window of its own in the view.
+TEST_F(Pages, TheAgreementShownBeforeTheTextIsReadyFillsInByItself)
+{
+    THtmlView::LoadTimeoutMs = 300;
+    IncludePages({PageWelcome, PageAgreement});
+    AddSetting(PageAgreement, KeyAgreementFile, Scratch.Write("licence.txt", "\xD0\xED\xBF\xC9\r\nsecond line"));
+    for (const bool windowLeft : {false, true}) {
+        SCOPED_TRACE(windowLeft ? "a window left in the view" : "nothing left in the view");
+        TFrmSetup frame(*Engine);
+        TfrmProtect &agreement = Agreement(frame);
+        HWND view = agreement.WebBrowser1.Handle();
+        if (windowLeft) { // as an engine that keeps its window after it is closed
+            RECT client;
+            GetClientRect(view, &client);
+            CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_WHITERECT | SS_NOTIFY, 0, 0,
+                            client.right, client.bottom, view, nullptr, GetModuleHandleW(nullptr), nullptr);
+        }
+        frame.Show();
+        Click(frame.bNext);
+        ASSERT_EQ(frame.CurrentRow(), TFrmSetup::RowAgreement);
+        ASSERT_FALSE(agreement.WebBrowser1.ShowsText()) << "the page is shown before the text is ready";
+        for (int i = 0; i < 100 && !agreement.WebBrowser1.ShowsText() && !agreement.WebBrowser1.ShowsBrowser(); ++i)
+            Pump(20);
+        if (agreement.WebBrowser1.ShowsBrowser())
+            GTEST_SKIP() << "a browser engine loaded the document here";
+        Pump(100);
+        HWND box = FindWindowExW(view, nullptr, L"Edit", nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(IsWindowVisible(box));
+        RECT r;
+        GetWindowRect(box, &r);
+        EXPECT_EQ(WindowFromPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2}), box) << "on top at its place";
+        EXPECT_EQ(WindowText(box), L"\x8BB8\x53EF\r\nsecond line");
+        EXPECT_TRUE(ShowsDarkPixels(box, 40, 16)) << "the first line is drawn on the screen";
+    }
+}
+
 } // namespace

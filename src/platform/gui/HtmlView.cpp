@@ -254,6 +254,9 @@ void THtmlView::ShowTextInstead()
         SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
     }
     SetWindowTextW(TextBox, text.c_str());
+    // A new child window goes beneath its siblings: whatever window the browser control has
+    // left in the view would cover the text.
+    SetWindowPos(TextBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool THtmlView::ShowsBrowser() const { return Browser && Loaded; }
