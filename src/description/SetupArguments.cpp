@@ -49,14 +49,14 @@ AnsiString NextParameter(std::string_view line, std::size_t &at)
     return parameter;
 }
 
-AnsiString TrimmedFolder(std::string_view text)
+std::string_view TrimmedFolder(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     // No quotes belong in a folder's name: a pair around it is taken off rather than refused.
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
-    return AnsiString(text);
+    return text;
 }
 
 } // namespace
@@ -69,16 +69,21 @@ TSetupArguments ParseSetupArguments(std::string_view commandLine)
         ++result.Count;
         if (StartsWithText(commandLine.substr(at), FolderSwitch)) {
             result.InstallDirGiven = true;
-            result.InstallDir = TrimmedFolder(commandLine.substr(at + FolderSwitch.size()));
+            const std::string_view folder = TrimmedFolder(commandLine.substr(at + FolderSwitch.size()));
+            result.InstallDir = AnsiString(folder);
+            result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - commandLine.data()), folder.size()};
             break;
         }
+        const std::size_t start = at;
         const AnsiString parameter = NextParameter(commandLine, at);
         if (SameText(parameter, "/S"))
             result.Silent = true;
         else if (parameter == "/?")
             result.ShowUsage = true;
-        else if (StartsWithText(parameter, LogSwitch))
+        else if (StartsWithText(parameter, LogSwitch)) {
             result.LogPath = parameter.substr(LogSwitch.size());
+            result.LogSpan = {start, at - start};
+        }
         at = SkipBlanks(commandLine, at);
     }
     return result;

@@ -9,9 +9,16 @@
 //   /LOG=<file>  a log of the run (UTF-8), appended to the file
 //   /?           the parameters, in a box
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/AnsiString.h"
+
+// Where a text of the result lies in the command line, in bytes: a caller that holds the line in
+// the system's spelling reads such a path again from it when code page 936 could not say it.
+struct TLineSpan {
+    std::size_t At = 0, Length = 0;
+};
 
 struct TSetupArguments {
     int Count = 0; // parameters in all, /D= counted as one
@@ -19,7 +26,9 @@ struct TSetupArguments {
     bool ShowUsage = false;
     bool InstallDirGiven = false;
     AnsiString InstallDir;
-    AnsiString LogPath; // empty for no log
+    AnsiString LogPath;       // empty for no log
+    TLineSpan InstallDirSpan; // InstallDir itself
+    TLineSpan LogSpan;        // the whole /LOG= parameter, its quotes included
 };
 
 // commandLine: the whole line as the system gives it, the program's own name first (in quotes

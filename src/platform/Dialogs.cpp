@@ -35,7 +35,15 @@ std::wstring ProgramCaption()
 
 void ShowErrorBox(const AnsiString &text) { ShowErrorBox(ToWide(text)); }
 
+namespace {
+bool Unattended = false;
+}
+
+void SetUnattended(bool unattended) { Unattended = unattended; }
+
 void ShowErrorBox(std::wstring_view text)
 {
+    if (Unattended)
+        return;
     MessageBoxW(nullptr, std::wstring(text).c_str(), ProgramCaption().c_str(), MB_ICONERROR | MB_OK);
 }

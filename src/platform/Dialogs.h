@@ -9,5 +9,8 @@
 void ShowInfo(const AnsiString &text);
 bool AskYesNo(const AnsiString &text);
 void ShowErrorBox(const AnsiString &text);
+// In an unattended run (/S) no error box is shown: whoever started the run reads its exit code
+// and its log. Set once, before the run.
+void SetUnattended(bool unattended);
 // The same, for a text naming something that code page 936 cannot say.
 void ShowErrorBox(std::wstring_view text);

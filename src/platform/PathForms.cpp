@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -66,7 +67,8 @@ std::optional<AnsiString> AnsiPathOf(std::wstring_view path)
     return result;
 }
 
-void ShowUnusablePath(TPathRole role, std::wstring_view path)
+namespace {
+std::wstring UnusablePathMessage(TPathRole role, std::wstring_view path)
 {
     std::string_view before = InstallFolderBefore, advice = ChooseAnother;
     if (role == TPathRole::prProgramFolder) {
@@ -79,13 +81,18 @@ void ShowUnusablePath(TPathRole role, std::wstring_view path)
     }
     if (path.size() > 3 && path.back() == L'\\')
         path.remove_suffix(1);
-    ShowErrorBox(ToWide(before) + std::wstring(path) + ToWide(NoShortNameAfter) + L"\r\n\r\n" + ToWide(advice));
+    return ToWide(before) + std::wstring(path) + ToWide(NoShortNameAfter) + L"\r\n\r\n" + ToWide(advice);
 }
+} // namespace
+
+void ShowUnusablePath(TPathRole role, std::wstring_view path) { ShowErrorBox(UnusablePathMessage(role, path)); }
 
 AnsiString RequireAnsiPath(TPathRole role, std::wstring_view path)
 {
     if (std::optional<AnsiString> ansi = AnsiPathOf(path))
         return *ansi;
-    ShowUnusablePath(role, path);
+    const std::wstring message = UnusablePathMessage(role, path);
+    ReportToLog(TLogEvent::leError, ToAnsi(message)); // '?' where code page 936 cannot say the name
+    ShowErrorBox(message);
     throw EAbort();
 }

@@ -26,6 +26,6 @@ enum class TPathRole { prProgramFolder, prTempFolder, prInstallFolder };
 // why it cannot be used, and what to do. For the program's folder, path is the program's path.
 void ShowUnusablePath(TPathRole role, std::wstring_view path);
 
-// AnsiPathOf(path), or, where it has none, the error box and then EAbort: the run ends with
-// exit code 1 and no second box.
+// AnsiPathOf(path), or, where it has none, the error box (and the same words in the run's log)
+// and then EAbort: the run ends with exit code 1 and no second box.
 AnsiString RequireAnsiPath(TPathRole role, std::wstring_view path);

@@ -38,6 +38,11 @@ int ParamCount()
 
 AnsiString CommandLine() { return ToAnsi(GetCommandLineW()); }
 
+std::wstring CommandLineText(std::size_t at, std::size_t length)
+{
+    return WideTextAt(GetCommandLineW(), at, length);
+}
+
 namespace {
 // A program that the setup started (a component, the shell's helpers) may still hold a support
 // file or the support folder for a moment after it ended: try again briefly before giving up.

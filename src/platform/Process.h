@@ -20,6 +20,10 @@ int ParamCount();
 // The whole command line, the program's own name first, as the system holds it.
 AnsiString CommandLine();
 
+// Bytes [at, at + length) of CommandLine() as the system spells them: a path in characters that
+// code page 936 cannot say has '?' in their places in CommandLine().
+std::wstring CommandLineText(std::size_t at, std::size_t length);
+
 // Deletes every listed file in list order, then removes the listed folders; what cannot be
 // deleted is skipped.
 void DeleteTempFiles();

@@ -1,8 +1,10 @@
 #include "startup/SetupMain.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Errors.h"
@@ -17,6 +19,7 @@
 #include "platform/DllSearch.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
+#include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "startup/EndActions.h"
@@ -89,16 +92,43 @@ AnsiString CarrierName(TPackageCarrier carrier)
     return "appended to the program";
 }
 
-// /D= is checked before anything is loaded: a folder that cannot be installed to ends the run.
-void CheckGivenFolder(const TSetupArguments &arguments)
+// The folder /D= gives, checked before anything is loaded: a folder that cannot be installed to
+// ends the run. One named in characters that code page 936 cannot say (under the user folder of
+// a Zoë) is reached as a typed one is: its existing parts through their short names.
+AnsiString GivenFolder(const TSetupArguments &arguments)
 {
-    if (!arguments.InstallDirGiven)
-        return;
-    AnsiString problem = InstallFolderProblem(arguments.InstallDir);
-    if (problem.empty() && arguments.InstallDir[1] == ':' && !FolderExists(arguments.InstallDir.substr(0, 3)))
+    AnsiString folder = arguments.InstallDir, problem;
+    const std::wstring spelt = CommandLineText(arguments.InstallDirSpan.At, arguments.InstallDirSpan.Length);
+    if (!FitsCodePage936(spelt)) {
+        if (const std::optional<AnsiString> form = AnsiPathOf(spelt)) {
+            folder = *form;
+        } else {
+            std::replace(folder.begin(), folder.end(), '?', '_'); // only the path's shape is judged here
+            problem = InstallFolderProblem(folder);
+            if (problem.empty())
+                problem = "holds characters outside code page 936 in a folder that does not exist yet or has no "
+                          "short name (create the folder first, or give another)";
+        }
+    }
+    if (problem.empty())
+        problem = InstallFolderProblem(folder);
+    if (problem.empty() && folder[1] == ':' && !FolderExists(folder.substr(0, 3)))
         problem = "is on a drive that this computer does not have";
     if (!problem.empty())
         throw EFileError("The install folder \"" + arguments.InstallDir + "\" given by /D= " + problem);
+    return folder;
+}
+
+// The file /LOG= names, spelt so that it can be opened: like /D=, through short names where code
+// page 936 cannot say it (and as given where that fails too: the open then says why).
+AnsiString GivenLogPath(const TSetupArguments &arguments)
+{
+    std::wstring spelt = CommandLineText(arguments.LogSpan.At, arguments.LogSpan.Length);
+    if (arguments.LogPath.empty() || FitsCodePage936(spelt))
+        return arguments.LogPath;
+    spelt.erase(std::remove(spelt.begin(), spelt.end(), L'"'), spelt.end());
+    spelt.erase(0, spelt.find(L'=') + 1);
+    return AnsiPathOf(spelt).value_or(arguments.LogPath);
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry
@@ -178,7 +208,7 @@ int ShowWizardOrInstall(TSetupWindows &run)
 
 int RunNormalPath(const TSetupArguments &arguments)
 {
-    CheckGivenFolder(arguments);
+    const AnsiString givenFolder = arguments.InstallDirGiven ? GivenFolder(arguments) : AnsiString();
     TSetupWindows run;
     TInstallWizard &engine = *run.Engine;
     engine.ProcessParms.Silent = arguments.Silent;
@@ -190,7 +220,7 @@ int RunNormalPath(const TSetupArguments &arguments)
         ReportToLog(TLogEvent::leLanguage, engine.CurrentLanguage);
     }
     if (arguments.InstallDirGiven) {
-        engine.ProcessParms.InstallDir = arguments.InstallDir;
+        engine.ProcessParms.InstallDir = givenFolder;
         engine.ProcessParms.InstallDirGiven = true;
     }
     MessageCaption = engine.CompileInfo.GetProductName();
@@ -228,12 +258,13 @@ int RunSetup(TShellExecute shellExecute)
     Application::Initialize();
     RegisterPageClasses();
     const TSetupArguments arguments = ParseSetupArguments(CommandLine());
+    SetUnattended(arguments.Silent);
     if (arguments.ShowUsage) {
         MessageCaption = AnsiString(UsageText::Caption);
         ShowInfo(AnsiString(UsageText::Text));
         return ecSuccess;
     }
-    const int exitCode = RunWithLogFile(arguments.LogPath, arguments.Silent, "Setup", CommandLine(), ecFailed,
+    const int exitCode = RunWithLogFile(GivenLogPath(arguments), arguments.Silent, "Setup", CommandLine(), ecFailed,
                                         [&] { return RunReportingErrors(arguments, shellExecute); });
     DeleteTempFiles();
     return exitCode;

@@ -157,12 +157,13 @@ int RunUninstaller()
     // never be picked up.
     RestrictDllSearchToSystemFolder();
     Application::Initialize();
+    const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
+    SetUnattended(arguments.Silent);
     try {
         InitSetupPaths();
     } catch (const EAbort &) {
-        return ecIncomplete; // its folder has no usable form, and the user was told
+        return ecIncomplete; // its folder has no usable form, and the user was told (unless silent)
     }
-    const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
     // Started from the install folder, this process would hold it open as its current folder.
     SetCurrentFolder(SystemFolderPath());
     if (arguments.Cleanup)
