@@ -47,7 +47,7 @@ int RelaunchElevated(TShellExecute shellExecute)
     try {
         RunElevated(SetupExePath, "-1", exitCode, shellExecute);
     } catch (const EAbort &) {
-        return ecCancelled; // the administrator prompt was declined
+        return ecFailed; // the administrator prompt was declined: nothing was installed
     }
     return static_cast<int>(exitCode);
 }

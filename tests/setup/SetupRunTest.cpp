@@ -70,9 +70,9 @@ TEST(SetupRun, TheFirstProcessEndsWithTheElevatedCopysExitCode)
 }
 
 // The administrator prompt declined (a stand-in shell fails the start as Windows does then):
-// the setup ends at once with the code of a cancelled run, shows nothing and makes nothing. The
+// the setup ends at once with exit code 1 (nothing installed), shows nothing and makes nothing. The
 // package beside it, which would show a message and fill the temporary folder, is never read.
-TEST(SetupRun, ADeclinedAdministratorPromptEndsSilentlyAsCancelled)
+TEST(SetupRun, ADeclinedAdministratorPromptEndsSilentlyWithOne)
 {
     const std::wstring folder = MakeScratchFolder(L"declined");
     std::filesystem::copy(HostPathToWindows(std::string(PACKAGES_DIR) + "/side-file"), folder,
@@ -81,7 +81,7 @@ TEST(SetupRun, ADeclinedAdministratorPromptEndsSilentlyAsCancelled)
     ASSERT_TRUE(CopyFileW(HostPathToWindows(DECLINED_PROMPT_SETUP_EXE).c_str(), program.c_str(), FALSE));
     TIsolatedRun run = RunIsolated(program, L"");
     EXPECT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.ExitCode, 2u);
+    EXPECT_EQ(run.ExitCode, 1u);
     EXPECT_TRUE(run.MessageBoxes.empty());
     EXPECT_TRUE(run.WindowClasses.empty());
     EXPECT_TRUE(run.LeftInTemp.empty());
