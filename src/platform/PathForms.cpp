@@ -67,6 +67,13 @@ std::optional<AnsiString> AnsiPathOf(std::wstring_view path)
     return result;
 }
 
+AnsiString GivenPathForm(const AnsiString &given, std::wstring_view spelt)
+{
+    if (FitsCodePage936(spelt))
+        return given;
+    return AnsiPathOf(spelt).value_or(given);
+}
+
 namespace {
 std::wstring UnusablePathMessage(TPathRole role, std::wstring_view path)
 {

@@ -19,6 +19,11 @@ bool FitsCodePage936(std::wstring_view text);
 // a part that does not exist yet, or a volume that keeps no short names.
 std::optional<AnsiString> AnsiPathOf(std::wstring_view path);
 
+// A path given on the command line, in the form the program can use: `given` (its code-page-936
+// spelling) where that says `spelt` (the system's spelling) exactly, else AnsiPathOf(spelt), else
+// `given` as it is, so that opening it fails naming it.
+AnsiString GivenPathForm(const AnsiString &given, std::wstring_view spelt);
+
 // Which folder a path that cannot be used is, for the user's message.
 enum class TPathRole { prProgramFolder, prTempFolder, prInstallFolder };
 

@@ -67,16 +67,24 @@ void WaitForProcessToEnd(std::uint32_t processId, std::uint32_t timeoutMs)
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
 
-TStringList ProgramArguments()
+std::vector<std::wstring> SpeltProgramArguments()
 {
-    TStringList arguments;
+    std::vector<std::wstring> arguments;
     int count = 0;
     wchar_t **list = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!list)
         return arguments;
     for (int i = 1; i < count; ++i)
-        arguments.push_back(ToAnsi(list[i]));
+        arguments.emplace_back(list[i]);
     LocalFree(list);
+    return arguments;
+}
+
+TStringList ProgramArguments()
+{
+    TStringList arguments;
+    for (const std::wstring &argument : SpeltProgramArguments())
+        arguments.push_back(ToAnsi(argument));
     return arguments;
 }
 

@@ -3,6 +3,8 @@
 // programs it waits for, and the copy of itself that outlives it.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/AnsiString.h"
 #include "core/TextUtils.h"
@@ -27,6 +29,8 @@ std::uint32_t CurrentProcessId();
 
 // The command-line parameters, split by the system's rules, without the program's own name.
 TStringList ProgramArguments();
+// The same, as the system spells them (ProgramArguments() has '?' for what code page 936 cannot say).
+std::vector<std::wstring> SpeltProgramArguments();
 
 // The full path of the running program, in its long form.
 AnsiString RunningProgramPath();

@@ -123,12 +123,11 @@ AnsiString GivenFolder(const TSetupArguments &arguments)
 // page 936 cannot say it (and as given where that fails too: the open then says why).
 AnsiString GivenLogPath(const TSetupArguments &arguments)
 {
+    if (arguments.LogPath.empty())
+        return {};
     std::wstring spelt = CommandLineText(arguments.LogSpan.At, arguments.LogSpan.Length);
-    if (arguments.LogPath.empty() || FitsCodePage936(spelt))
-        return arguments.LogPath;
     spelt.erase(std::remove(spelt.begin(), spelt.end(), L'"'), spelt.end());
-    spelt.erase(0, spelt.find(L'=') + 1);
-    return AnsiPathOf(spelt).value_or(arguments.LogPath);
+    return GivenPathForm(arguments.LogPath, spelt.substr(spelt.find(L'=') + 1));
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry

@@ -6,6 +6,7 @@
 // uninstaller once that process has ended. "/LOG=<file>" writes the run's log to that file (the
 // copy with administrator rights gets it too). Anything else is ignored.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct TUninstallArguments {
     bool Confirmed = false;
     bool Cleanup = false;
     AnsiString LogPath;               // /LOG=, empty for none
+    std::size_t LogArgument = 0;      // which of the arguments gave LogPath
     std::uint32_t WaitForProcess = 0; // cleanup: the uninstaller's process
     AnsiString Program;               // cleanup: the uninstaller to delete
     TStringList Folders;              // cleanup: its recorded folders, innermost first

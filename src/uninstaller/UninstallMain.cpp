@@ -14,6 +14,7 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
+#include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/ProgressWindow.h"
@@ -148,6 +149,19 @@ int UninstallReporting(const TUninstallArguments &arguments)
     }
 }
 
+// The parameters; a /LOG= file under a folder that code page 936 cannot spell (a user Zoë's) is
+// reached through short names, as setup.exe does.
+TUninstallArguments GivenArguments()
+{
+    TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
+    const std::vector<std::wstring> spelt = SpeltProgramArguments();
+    if (!arguments.LogPath.empty() && arguments.LogArgument < spelt.size()) {
+        const std::wstring &log = spelt[arguments.LogArgument];
+        arguments.LogPath = GivenPathForm(arguments.LogPath, log.substr(log.find(L'=') + 1));
+    }
+    return arguments;
+}
+
 } // namespace
 
 int RunUninstaller()
@@ -157,7 +171,7 @@ int RunUninstaller()
     // never be picked up.
     RestrictDllSearchToSystemFolder();
     Application::Initialize();
-    const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
+    const TUninstallArguments arguments = GivenArguments();
     SetUnattended(arguments.Silent);
     try {
         InitSetupPaths();

@@ -17,6 +17,7 @@
 #include "engine/UninstallLog.h"
 #include "platform/Text.h"
 #include "support/ProgramRunner.h"
+#include "support/RunLogFile.h"
 #include "uninstaller/UninstallArguments.h"
 #include "uninstaller/UninstallOutcome.h"
 #include "uninstaller/UninstallTexts.h"
@@ -391,6 +392,25 @@ TEST_F(UninstallRun, NoChangesNothing)
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, TestKey, L"Value"));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode, L"UninstallString"));
     EXPECT_TRUE(FolderEntries(Temp).empty());
+}
+
+// A deployment tool's log under the folder of a user named Zoë, which code page 936 cannot say:
+// written there, and never under a look-alike name.
+TEST_F(UninstallRun, ALogUnderAFolderOutsideCodePage936IsWrittenThere)
+{
+    AddFile(App + L"\\app.exe");
+    WriteUninstallKey(L"\"" + Program + L"\"");
+    WriteLog();
+    const std::wstring user = MakeScratchFolder(L"uninstall-log") + L"\\Zoë";
+    MakeFolder(user);
+
+    const TRunResult result = Uninstall(L"/S \"/LOG=" + user + L"\\uninstall.log\"");
+
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
+    EXPECT_TRUE(result.MessageBoxes.empty());
+    EXPECT_FALSE(Exists(App + L"\\app.exe"));
+    const TRunLogFile log = ReadRunLog(user + L"\\uninstall.log");
+    EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty());
 }
 
 // A log that is missing, cut short, damaged or not ours: one clear message (none with /S), and
