@@ -70,6 +70,15 @@ protected:
         component.Size = size;
         Engine->CompileInfo.Components.push_back(component);
     }
+    // A folder holding the disk search's marker file, and the program's own folder set to the
+    // scratch folder, where the search starts; gives the marked folder.
+    AnsiString MarkedFolderForTheSearch()
+    {
+        CreateDirectoryW(Wide(Scratch.Path("marked")).c_str(), nullptr);
+        Scratch.Write("marked\\found.mark", "x");
+        SetupDir = Scratch.Path("");
+        return Scratch.Path("marked");
+    }
     TMessageBoxWatcher Boxes{IDOK};
 };
 
@@ -160,10 +169,7 @@ TEST_F(ChoicePages, ReturningWithPreviousRecomputesTheSizeAndSearchesAgain)
     Engine->ProcessParms.InstallDir = "C:\\Before";
     for (int i = 0; i < 20; ++i) // the search tells the page of every entry it passes
         Scratch.Write("file" + std::to_string(i) + ".txt", "x");
-    CreateDirectoryW(Wide(Scratch.Path("marked")).c_str(), nullptr);
-    Scratch.Write("marked\\found.mark", "x");
-    const AnsiString marked = Scratch.Path("marked");
-    SetupDir = Scratch.Path("");
+    const AnsiString marked = MarkedFolderForTheSearch();
 
     TFrmSetup frame(*Engine);
     auto &components = PageOf<TfrmComponent>(frame, ComponentsRow);
@@ -232,10 +238,7 @@ TEST_F(ChoicePages, WarnAndQuitWithoutARegistryLocationSayNothingAndTheSearchGoe
     AddSetting(PageInstallFolder, KeyLocateDefaultInstallPath, ",,-1,-1," + message + ",-1,found.mark,-1");
     IncludePages({PageInstallFolder, PageReady});
     Engine->ProcessParms.InstallDir = "C:\\Before";
-    CreateDirectoryW(Wide(Scratch.Path("marked")).c_str(), nullptr);
-    Scratch.Write("marked\\found.mark", "x");
-    const AnsiString marked = Scratch.Path("marked");
-    SetupDir = Scratch.Path("");
+    const AnsiString marked = MarkedFolderForTheSearch();
 
     TFrmSetup frame(*Engine);
     auto &page = PageOf<TfrmSelectInsFolder>(frame, InstallFolderRow);

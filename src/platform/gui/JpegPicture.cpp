@@ -41,6 +41,19 @@ void IgnoreMessage(j_common_ptr, int) {}
 
 std::size_t RowBytes(unsigned width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3); }
 
+// The header of a bitmap in memory as the picture keeps it: 24-bit BGR, rows top-down.
+BITMAPINFO TopDownBgrInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // The source pixels that one target pixel mixes, and how much of each.
 struct TFilterTaps {
     int First = 0;
@@ -188,13 +201,7 @@ void TJpegPicture::Draw(TDeviceContext dc, int x, int y) const
 {
     if (Empty())
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = PictureWidth;
-    info.bmiHeader.biHeight = -PictureHeight; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBgrInfo(PictureWidth, PictureHeight);
     SetDIBitsToDevice(dc, x, y, PictureWidth, PictureHeight, 0, 0, 0, PictureHeight, Bits.data(), &info,
                       DIB_RGB_COLORS);
 }
@@ -208,8 +215,7 @@ void TJpegPicture::DrawScaled(TDeviceContext dc, int x, int y, int width, int he
         return;
     }
     if (static_cast<std::uint64_t>(width) * height > MaxPixels) { // far beyond any screen: let the system stretch
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, PictureWidth, -PictureHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        const BITMAPINFO info = TopDownBgrInfo(PictureWidth, PictureHeight);
         SetStretchBltMode(dc, HALFTONE);
         StretchDIBits(dc, x, y, width, height, 0, 0, PictureWidth, PictureHeight, Bits.data(), &info, DIB_RGB_COLORS,
                       SRCCOPY);
@@ -220,13 +226,7 @@ void TJpegPicture::DrawScaled(TDeviceContext dc, int x, int y, int width, int he
         ScaledWidth = width;
         ScaledHeight = height;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBgrInfo(width, height);
     SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, ScaledBits.data(), &info, DIB_RGB_COLORS);
 }
 
