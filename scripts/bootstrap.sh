@@ -3,16 +3,23 @@
 # the static third-party libraries for both mingw targets once. Safe to run again: every step
 # checks whether its result is already there.
 #
-# Cache: $DEPS_CACHE (default ~/.cache/setupkit/deps), one prefix per target and library set,
-# kept outside the clone so that fresh clones reuse it.
+# Cache: $DEPS_CACHE (default ~/.cache/setupkit/deps), one prefix per target, named by a key
+# that covers everything deciding what is built in it (deps_key), kept outside the clone so that
+# fresh clones reuse it. A change to any of it builds the libraries again, on every machine.
+#
+# Quiet on success; a step that fails is named, with the end of its output.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=step.sh
+. "$here/step.sh"
+STEP_TAG=bootstrap
 
 DEPS_CACHE=${DEPS_CACHE:-$HOME/.cache/setupkit/deps}
 JPEG_VERSION=2.1.5
 XZ_VERSION=5.4.1
-GTEST_VERSION=1.12.1
 DEFLATE_VERSION=1.14
-DEPS_KEY="jpeg${JPEG_VERSION}-xz${XZ_VERSION}-gtest${GTEST_VERSION}-deflate${DEFLATE_VERSION}"
+# The flags of the libraries are the recipe's own, never the caller's.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 log() { printf '[bootstrap] %s\n' "$*" >&2; }
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -34,8 +41,9 @@ install_packages() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     log "installing: ${missing[*]}"
-    sudo_ apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    step "apt-get update" sudo_ apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive step "installing ${missing[*]}" \
+      sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -44,7 +52,7 @@ enable_sources() {
   if [ -f "$f" ] && ! grep -q '^Types:.*deb-src' "$f"; then
     log "enabling deb-src"
     sudo_ sed -i 's/^Types: deb$/Types: deb deb-src/' "$f"
-    sudo_ apt-get update -qq
+    step "apt-get update (with deb-src)" sudo_ apt-get update -qq
   fi
 }
 
@@ -83,84 +91,125 @@ install_win32_emulation() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     sudo_ dpkg --add-architecture i386 || { log "cannot add the i386 architecture: the 32-bit smoke test will skip"; return 0; }
   fi
-  if ! { sudo_ apt-get update -qq &&
-         DEBIAN_FRONTEND=noninteractive sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
+  if ! (step "apt-get update (i386)" sudo_ apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive step "installing ${missing[*]}" \
+          sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"); then
     log "could not install ${missing[*]}: the 32-bit smoke test will skip"
   fi
 }
 
-# fetch_source <debian source package> <dir name prefix> -> prints the unpacked source directory
+# fetch_source <debian source package> <dir name prefix> <version> -> prints the unpacked source
+# directory, which must be of that upstream version.
 fetch_source() {
-  local pkg=$1 prefix=$2 dir=$DEPS_CACHE/src
+  local pkg=$1 name=$2 version=$3 dir=$DEPS_CACHE/src
   mkdir -p "$dir"
-  local found
-  found=$(find "$dir" -maxdepth 1 -type d -name "${prefix}-*" | head -n1)
-  if [ -z "$found" ]; then
+  if [ ! -d "$dir/$name-$version" ]; then
     log "fetching source of $pkg"
-    (cd "$dir" && apt-get source -qq "$pkg" >/dev/null 2>&1)
-    found=$(find "$dir" -maxdepth 1 -type d -name "${prefix}-*" | head -n1)
+    (cd "$dir" && step "apt-get source $pkg" apt-get source -qq "$pkg")
   fi
-  [ -n "$found" ] || { log "no source for $pkg"; exit 1; }
-  echo "$found"
+  [ -d "$dir/$name-$version" ] || {
+    log "apt-get source $pkg gave no $name-$version: update the version in bootstrap.sh"
+    exit 1
+  }
+  echo "$dir/$name-$version"
 }
 
-toolchain_file() { echo "$(cd "$(dirname "$0")/.." && pwd)/cmake/toolchain-$1.cmake"; }
+toolchain_file() { echo "$(cd "$here/.." && pwd)/cmake/toolchain-$1.cmake"; }
 
+# toolchain_compiler <triple> C|CXX -> the compiler that the toolchain file names
+toolchain_compiler() {
+  local suffix
+  suffix=$(sed -n "s/^set(CMAKE_$2_COMPILER *\${TOOLCHAIN_PREFIX}\([^) ]*\)).*/\1/p" "$(toolchain_file "$1")")
+  [ -n "$suffix" ] || { log "no CMAKE_$2_COMPILER in $(toolchain_file "$1")"; exit 1; }
+  echo "$1$suffix"
+}
+
+# GoogleTest only where tests are built: the win64 preset. The i686 compilers of the shipped
+# build use the win32 thread model, where GoogleTest does not compile (no std::mutex).
+with_tests() { [ "$1" = x86_64-w64-mingw32 ]; }
+
+# build_target_deps <triple> <prefix>: the static libraries of one target into <prefix>.
 build_target_deps() {
-  local triple=$1
-  local prefix=$DEPS_CACHE/$triple-$DEPS_KEY
-  if [ -f "$prefix/.complete" ]; then return; fi
+  local triple=$1 prefix=$2
   log "cross-building libraries for $triple into $prefix"
   rm -rf "$prefix" "$prefix.build"
   mkdir -p "$prefix.build"
   local tc; tc=$(toolchain_file "$triple")
+  local cc; cc=$(toolchain_compiler "$triple" C)
   local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release
                 -DCMAKE_INSTALL_PREFIX="$prefix" -DSETUPKIT_DEPS="$prefix")
 
-  cmake -S "$JPEG_SRC" -B "$prefix.build/jpeg" "${common[@]}" \
-    -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON >/dev/null
-  cmake --build "$prefix.build/jpeg" --target install >/dev/null
+  step "$triple: configuring libjpeg-turbo" cmake -S "$JPEG_SRC" -B "$prefix.build/jpeg" "${common[@]}" \
+    -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+  step "$triple: building libjpeg-turbo" cmake --build "$prefix.build/jpeg" --target install
 
-  cmake -S "$XZ_SRC" -B "$prefix.build/xz" "${common[@]}" \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$prefix.build/xz" --target install >/dev/null
+  step "$triple: configuring liblzma" cmake -S "$XZ_SRC" -B "$prefix.build/xz" "${common[@]}" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF
+  step "$triple: building liblzma" cmake --build "$prefix.build/xz" --target install
 
   # libdeflate comes with a plain Makefile: its static library and header are installed by hand.
   cp -r "$DEFLATE_SRC" "$prefix.build/deflate"
-  make -C "$prefix.build/deflate" -s CC="$triple-gcc-posix" AR="$triple-ar" CFLAGS=-O2 libdeflatestatic.lib >/dev/null
+  step "$triple: building libdeflate" make -C "$prefix.build/deflate" -s CC="$cc" AR="$triple-ar" \
+    CFLAGS=-O2 libdeflatestatic.lib
   install -D -m644 "$prefix.build/deflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
   install -D -m644 "$prefix.build/deflate/libdeflate.h" "$prefix/include/libdeflate.h"
 
-  cmake -S /usr/src/googletest -B "$prefix.build/gtest" "${common[@]}" \
-    -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON >/dev/null
-  cmake --build "$prefix.build/gtest" --target install >/dev/null
+  if with_tests "$triple"; then
+    step "$triple: configuring GoogleTest" cmake -S /usr/src/googletest -B "$prefix.build/gtest" "${common[@]}" \
+      -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+    step "$triple: building GoogleTest" cmake --build "$prefix.build/gtest" --target install
+  fi
 
   rm -rf "$prefix.build"
-  touch "$prefix/.complete"
 }
 
-# The toolchain files look for <cache>/<triple>: point it at the prefix of the current versions.
-link_current() { ln -sfn "$DEPS_CACHE/$1-$DEPS_KEY" "$DEPS_CACHE/$1"; }
+# deps_key <triple>: a hash of everything that decides the libraries of one target: the library
+# versions (GoogleTest's is Debian's package), each compiler with its version and thread model,
+# the toolchain file, and this recipe (the functions that build). The inputs are kept beside the
+# libraries in key.txt.
+deps_key_inputs() {
+  local triple=$1 tool
+  echo "libjpeg-turbo $JPEG_VERSION, xz-utils $XZ_VERSION, libdeflate $DEFLATE_VERSION"
+  with_tests "$triple" && dpkg-query -W -f='googletest ${Version}\n' googletest
+  for tool in "$(toolchain_compiler "$triple" C)" "$(toolchain_compiler "$triple" CXX)"; do
+    echo "$tool: $("$tool" -dumpfullversion), $("$tool" -v 2>&1 | grep '^Thread model')"
+  done
+  echo "cmake $(cmake --version | head -n1)"
+  cat "$(toolchain_file "$triple")"
+  declare -f toolchain_compiler with_tests build_target_deps
+}
+deps_key() { deps_key_inputs "$1" | sha256sum | cut -c1-16; }
+
+# deps_prefix <triple>: where the libraries of the current key lie
+deps_prefix() { echo "$DEPS_CACHE/$1-$(deps_key "$1")"; }
+
+# The toolchain files look for <cache>/<triple>: point it at the prefix of the current key.
+link_current() { ln -sfn "$(deps_prefix "$1")" "$DEPS_CACHE/$1"; }
+
+TRIPLES=(i686-w64-mingw32 x86_64-w64-mingw32)
 
 main() {
   install_packages
   install_win32_emulation
   ensure_locale
-  local need_src=0
-  for t in i686-w64-mingw32 x86_64-w64-mingw32; do
-    [ -f "$DEPS_CACHE/$t-$DEPS_KEY/.complete" ] || need_src=1
+  local t prefix missing=()
+  for t in "${TRIPLES[@]}"; do
+    [ -f "$(deps_prefix "$t")/.complete" ] || missing+=("$t")
   done
-  if [ $need_src = 1 ]; then
+  if [ ${#missing[@]} -gt 0 ]; then
     enable_sources
-    JPEG_SRC=$(fetch_source libjpeg-turbo "libjpeg-turbo")
-    XZ_SRC=$(fetch_source xz-utils "xz-utils")
-    DEFLATE_SRC=$(fetch_source libdeflate "libdeflate")
-    build_target_deps i686-w64-mingw32
-    build_target_deps x86_64-w64-mingw32
+    JPEG_SRC=$(fetch_source libjpeg-turbo libjpeg-turbo "$JPEG_VERSION")
+    XZ_SRC=$(fetch_source xz-utils xz-utils "$XZ_VERSION")
+    DEFLATE_SRC=$(fetch_source libdeflate libdeflate "$DEFLATE_VERSION")
+    for t in "${missing[@]}"; do
+      prefix=$(deps_prefix "$t")
+      build_target_deps "$t" "$prefix"
+      deps_key_inputs "$t" >"$prefix/key.txt"
+      touch "$prefix/.complete"
+    done
   fi
-  link_current i686-w64-mingw32
-  link_current x86_64-w64-mingw32
-  log "ready: deps in $DEPS_CACHE (key $DEPS_KEY)"
+  for t in "${TRIPLES[@]}"; do link_current "$t"; done
+  log "ready: deps in $DEPS_CACHE: $(for t in "${TRIPLES[@]}"; do basename "$(deps_prefix "$t")"; done | paste -sd' ')"
 }
 
 main "$@"
