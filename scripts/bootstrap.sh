@@ -31,7 +31,7 @@ PACKAGES=(
   nasm locales googletest libgtest-dev dpkg-dev
   nlohmann-json3-dev liblzma-dev libdeflate-dev
   osslsigncode openssl libssl-dev
-  nsis time
+  nsis time ccache
 )
 
 install_packages() {
