@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::string_view FolderSwitch = "/D=";
 constexpr std::string_view LogSwitch = "/LOG=";
+constexpr std::string_view SilentSwitch = "/S";
+constexpr std::string_view NoRestartSwitch = "/NORESTART";
+constexpr std::string_view UsageSwitch = "/?";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,15 +39,22 @@ std::size_t SkipProgramName(std::string_view line)
 
 // One parameter from `at`: blanks end it unless quoted; the quotes themselves are dropped.
 // (A GBK trail byte is never a blank or a quote, so bytes can be read one by one.)
-AnsiString NextParameter(std::string_view line, std::size_t &at)
+struct TParameter {
+    AnsiString Text;
+    bool Quoted = false; // a quote stood somewhere in it
+};
+
+TParameter NextParameter(std::string_view line, std::size_t &at)
 {
-    AnsiString parameter;
-    bool quoted = false;
-    for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
-        if (line[at] == '"')
-            quoted = !quoted;
-        else
-            parameter += line[at];
+    TParameter parameter;
+    bool inQuotes = false;
+    for (; at < line.size() && (inQuotes || !IsBlank(line[at])); ++at) {
+        if (line[at] == '"') {
+            inQuotes = !inQuotes;
+            parameter.Quoted = true;
+        } else {
+            parameter.Text += line[at];
+        }
     }
     return parameter;
 }
@@ -59,6 +69,53 @@ std::string_view TrimmedFolder(std::string_view text)
     return text;
 }
 
+// Tools that quote by the C runtime's rules double the backslashes in front of a closing quote
+// ("/D=C:\App\\"): a folder keeps one final backslash at most.
+std::string_view WithOneFinalBackslash(std::string_view folder)
+{
+    while (folder.size() >= 2 && folder.back() == '\\' && folder[folder.size() - 2] == '\\')
+        folder.remove_suffix(1);
+    return folder;
+}
+
+// Where a quoted /D= parameter's folder lies in the line: between the quote that opens it (before
+// or after the switch) and the one that closes the parameter. Nothing when quotes stand elsewhere.
+TLineSpan QuotedFolderSpan(std::string_view line, std::size_t start, std::size_t end, std::size_t length)
+{
+    std::size_t at = start + (line[start] == '"' ? 1 : 0) + FolderSwitch.size();
+    if (line[start] != '"' && at < end && line[at] == '"')
+        ++at;
+    if (end - at < length + 1 || line[end - 1] != '"')
+        return {};
+    return {at, length};
+}
+
+// /D= in one of its forms. Unquoted, it takes the rest of the line whole, blanks included (as
+// NSIS reads it); quoted whole ("/D=C:\Program Files\App", as tools quote a parameter holding a
+// blank) or after the switch (/D="C:\Program Files\App"), it ends where its quotes close, and
+// other parameters may follow it. False when the parameter at `at` is no /D=.
+bool ReadFolderSwitch(std::string_view line, std::size_t &at, TSetupArguments &result)
+{
+    const std::size_t start = at;
+    std::size_t end = at;
+    const TParameter parameter = NextParameter(line, end);
+    if (!StartsWithText(parameter.Text, FolderSwitch))
+        return false;
+    result.InstallDirGiven = true;
+    if (!parameter.Quoted) {
+        const std::string_view folder = WithOneFinalBackslash(TrimmedFolder(line.substr(at + FolderSwitch.size())));
+        result.InstallDir = AnsiString(folder);
+        result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - line.data()), folder.size()};
+        at = line.size();
+        return true;
+    }
+    const std::string_view folder = WithOneFinalBackslash(std::string_view(parameter.Text).substr(FolderSwitch.size()));
+    result.InstallDir = AnsiString(folder);
+    result.InstallDirSpan = QuotedFolderSpan(line, start, end, folder.size());
+    at = end;
+    return true;
+}
+
 } // namespace
 
 TSetupArguments ParseSetupArguments(std::string_view commandLine)
@@ -67,23 +124,23 @@ TSetupArguments ParseSetupArguments(std::string_view commandLine)
     std::size_t at = SkipBlanks(commandLine, SkipProgramName(commandLine));
     while (at < commandLine.size()) {
         ++result.Count;
-        if (StartsWithText(commandLine.substr(at), FolderSwitch)) {
-            result.InstallDirGiven = true;
-            const std::string_view folder = TrimmedFolder(commandLine.substr(at + FolderSwitch.size()));
-            result.InstallDir = AnsiString(folder);
-            result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - commandLine.data()), folder.size()};
-            break;
+        if (ReadFolderSwitch(commandLine, at, result)) {
+            at = SkipBlanks(commandLine, at);
+            continue;
         }
         const std::size_t start = at;
-        const AnsiString parameter = NextParameter(commandLine, at);
-        if (SameText(parameter, "/S"))
+        const AnsiString parameter = NextParameter(commandLine, at).Text;
+        if (SameText(parameter, SilentSwitch))
             result.Silent = true;
-        else if (parameter == "/?")
+        else if (SameText(parameter, NoRestartSwitch))
+            result.NoRestart = true;
+        else if (parameter == UsageSwitch)
             result.ShowUsage = true;
         else if (StartsWithText(parameter, LogSwitch)) {
             result.LogPath = parameter.substr(LogSwitch.size());
             result.LogSpan = {start, at - start};
-        }
+        } else if (parameter != RelaunchMarker)
+            result.Unknown.push_back(parameter);
         at = SkipBlanks(commandLine, at);
     }
     return result;

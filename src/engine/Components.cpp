@@ -1,9 +1,13 @@
 #include "engine/Components.h"
 
+#include <string>
+
+#include "core/Errors.h"
 #include "core/RunLog.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "engine/RegistryKeyPath.h"
+#include "platform/ChildProcess.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 
@@ -18,13 +22,15 @@ bool ComponentNeeded(const TCOMPILE_COMPONENT_DATA &component)
     return !key.ValueExists(component.ValueName);
 }
 
-void RunAndWait(const AnsiString &program, const AnsiString &parameters)
+std::uint32_t UnattendedComponentWaitMs = 60 * 60 * 1000;
+
+bool RunAndWait(const AnsiString &program, const AnsiString &parameters, std::uint32_t timeoutMs)
 {
     // Whether it could be started is not needed: either way the run goes on.
-    ShellOpenAndWait(program, parameters, ExtractFolderPart(program));
+    return ShellOpenAndWait(program, parameters, ExtractFolderPart(program), timeoutMs) != TCommandWait::GaveUp;
 }
 
-void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase)
+void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase, bool unattended)
 {
     for (const TCOMPILE_COMPONENT_DATA &component : components) {
         if (component.Phase != phase)
@@ -34,8 +40,14 @@ void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::
             continue;
         }
         ReportToLog(TLogEvent::leComponent, component.Name, "running " + component.Program);
-        RunAndWait(component.Program, AnsiString());
+        if (!RunAndWait(component.Program, AnsiString(), unattended ? UnattendedComponentWaitMs : NoWaitLimit))
+            throw EError("The component \"" + component.Name + "\" (" + component.Program + ") was still running after " +
+                         std::to_string(UnattendedComponentWaitMs / 1000) + " seconds: the setup stopped waiting for it "
+                         "and left it running");
     }
 }
 
-void TInstallWizard::RunComponents(std::uint8_t phase) { ::RunComponents(CompileInfo.Components, phase); }
+void TInstallWizard::RunComponents(std::uint8_t phase)
+{
+    ::RunComponents(CompileInfo.Components, phase, ProcessParms.Silent);
+}

@@ -2,6 +2,7 @@
 // from the package or from its volume files.
 #include "engine/InstallWizard.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -111,6 +112,7 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
         }
         FileStep.Settled[i] = ExtractFileEntry(entry, package, settle[i]);
         UnsLib.AddFileEntry(entry.Path, entry.Flags, ukFile);
+        UnsLib.InstalledBytes += static_cast<std::uint64_t>(std::max<std::int64_t>(entry.Size, 0));
         ReportToLog(TLogEvent::leFileWritten, entry.Path);
     }
 }

@@ -1,7 +1,5 @@
 #include "engine/InstallWizard.h"
 
-#include <exception>
-
 #include "core/Errors.h"
 #include "core/RunLog.h"
 #include "engine/PathMacros.h"
@@ -56,12 +54,7 @@ AnsiString TInstallWizard::UninstallerFolder() const
 void TInstallWizard::RunInstallation()
 {
     Outcome = TInstallOutcome::ioFailed; // until the last step is done
-    try {
-        InstallSteps();
-    } catch (const std::exception &e) {
-        ReportToLog(TLogEvent::leError, e.what());
-        throw;
-    }
+    InstallSteps();
     Outcome = TInstallOutcome::ioInstalled;
 }
 
@@ -106,6 +99,7 @@ void TInstallWizard::WriteUninstaller()
         TFileStream program(programPath, TFileStream::fmCreate);
         program.Write(UninstallerImage.data(), UninstallerImage.size());
     }
+    UnsLib.InstalledBytes += UninstallerImage.size();
     ReportToLog(TLogEvent::leUninstallRecord, programPath, "the uninstaller");
 
     TCOMPILE_SHOTCUT_DATA shortcut;

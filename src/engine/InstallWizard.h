@@ -28,8 +28,8 @@ public:
     bool HasWizardPages() const;
 
     // One whole installation. An error ends the run where it happens, with what was installed
-    // before it left in place and the package stream closed; it is reported to the run's log and
-    // passed on.
+    // before it left in place and the package stream closed; it is passed on to whoever reports
+    // it (to the log and, with a user there, in a box), once.
     void RunInstallation();
     // Every file and folder entry gets its installed path, and what named its source follows.
     void ResolveTargets();

@@ -57,14 +57,22 @@ bool RunActionCommand(const TActionCommand &command, const TWaitGivenUp &gaveUp)
     return false;
 }
 
-void OpenAfterInstall(const AnsiString &path, std::uint32_t osMajorVersion)
+void OpenAfterInstall(const AnsiString &path, std::uint32_t osMajorVersion, bool unattended)
 {
-    if (osMajorVersion < 6) {
+    // Unattended, the file's program may never end (the product's own program, started as SYSTEM
+    // in a session nobody sees): it is started and left to itself.
+    if (unattended) {
         ShellOpenFile(path, ExtractFolderPart(path));
+        ReportToLog(TLogEvent::leProgramStarted, path, "opened after installation, not waited for: left running");
         return;
     }
-    std::uint32_t exitCode = 0;
-    RunElevated(path, AnsiString(), exitCode);
+    if (osMajorVersion < 6) {
+        ShellOpenFile(path, ExtractFolderPart(path));
+    } else {
+        std::uint32_t exitCode = 0;
+        RunElevated(path, AnsiString(), exitCode);
+    }
+    ReportToLog(TLogEvent::leProgramStarted, path, "opened after installation");
 }
 
 void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
@@ -77,7 +85,7 @@ void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
 }
 
 void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion, bool settled,
-                    const TWaitGivenUp &gaveUp)
+                    const TWaitGivenUp &gaveUp, bool unattended)
 {
     const std::uint16_t flags = entry.Flags;
     if (flags & ifRunAtLogon)
@@ -90,10 +98,8 @@ void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersio
         StartActionCommand(InstallServiceCommand(entry.Path));
         ReportToLog(TLogEvent::leService, entry.Path);
     }
-    if (flags & ifOpenAfterInstall) {
-        OpenAfterInstall(entry.Path, osMajorVersion);
-        ReportToLog(TLogEvent::leProgramStarted, entry.Path, "opened after installation");
-    }
+    if (flags & ifOpenAfterInstall)
+        OpenAfterInstall(entry.Path, osMajorVersion, unattended);
     if (flags & ifImportRegFile) {
         // The script goes only once the registry editor has read it.
         if (RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path), gaveUp))
@@ -141,12 +147,12 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TW
 }
 
 void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
-                           const std::vector<bool> &settled, const TWaitGivenUp &gaveUp)
+                           const std::vector<bool> &settled, const TWaitGivenUp &gaveUp, bool unattended)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCOMPILE_FILE_DATA &entry = files[i];
         if (entry.Type == ftFile)
-            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i], gaveUp);
+            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i], gaveUp, unattended);
         else if (entry.Type == ftFolder)
             SetFileAttributesOf(entry.Path, InstalledAttributes(entry.Flags));
     }
@@ -185,5 +191,5 @@ void TInstallWizard::PrepareExistingFiles()
 void TInstallWizard::RunPostInstallActions()
 {
     ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion, FileStep.Settled,
-                            [this](const AnsiString &command) { ReportWaitGivenUp(command); });
+                            [this](const AnsiString &command) { ReportWaitGivenUp(command); }, ProcessParms.Silent);
 }

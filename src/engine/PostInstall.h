@@ -28,14 +28,16 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TW
 
 // After the files, registry values and shortcuts, for every file entry in order, whether it
 // was installed or not: the Run key value, server registration, service installation, opening
-// (elevated and waited for from Windows Vista on, osMajorVersion 6), the registry import
+// (elevated and waited for from Windows Vista on, osMajorVersion 6; unattended, started and not
+// waited for on every version), the registry import
 // (waited for at most HelperWaitMs, then the script is deleted; a script whose import is still
 // running stays, for the uninstaller to remove) or else attributes and the last-write time;
 // folder entries get their attributes. A refused elevation raises EAbort; a Run key value that
 // cannot be written raises ERegistryError. Every other failure is let pass.
 // An entry whose `settled` flag is set has its attributes and time already and keeps them.
 void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
-                           const std::vector<bool> &settled = {}, const TWaitGivenUp &gaveUp = {});
+                           const std::vector<bool> &settled = {}, const TWaitGivenUp &gaveUp = {},
+                           bool unattended = false);
 
 // The attributes an installed file or folder gets from its flags: read-only and hidden, or
 // normal (FILE_ATTRIBUTE_ bits).

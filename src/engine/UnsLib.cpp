@@ -10,6 +10,14 @@
 namespace {
 // Below HKEY_LOCAL_MACHINE; the product code names the product's own key.
 const char *const UninstallKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// The list of programs reads EstimatedSize in KiB: a started KiB counts, and a size past what
+// the value holds shows as the largest it can.
+std::uint32_t EstimatedSizeKiB(std::uint64_t bytes)
+{
+    const std::uint64_t kib = bytes / 1024 + (bytes % 1024 ? 1 : 0);
+    return kib > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kib);
+}
 } // namespace
 
 AnsiString TCustomUnsLib::CreateFolderChain(const AnsiString &path)
@@ -81,6 +89,11 @@ void TCustomUnsLib::WriteUninstallKey(const AnsiString &uninstallerPath, const A
     // start C:\Program.exe if one were planted there.
     key.WriteString("UninstallString", "\"" + uninstallerPath + "\"");
     key.WriteString("Install Dir", installDir);
+    key.WriteString("QuietUninstallString", "\"" + uninstallerPath + "\" /S");
+    key.WriteString("InstallLocation", installDir);
+    key.WriteInteger("EstimatedSize", EstimatedSizeKiB(InstalledBytes));
+    key.WriteInteger("NoModify", 1);
+    key.WriteInteger("NoRepair", 1);
     ReportToLog(TLogEvent::leUninstallRecord, "HKEY_LOCAL_MACHINE\\" + keyPath, "the entry in the list of programs");
 }
 

@@ -28,8 +28,11 @@ public:
     void AddRegistryEntry(const AnsiString &keyPath, const AnsiString &valueName);
 
     // Keeps the product name and code for the log's header, then writes the seven values of
-    // HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<productCode>.
-    // The uninstall command is the quoted uninstaller path. A key that cannot be opened (no
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<productCode>,
+    // and beside them what deployment tools and the system's list of programs read there: the
+    // silent uninstall command, the install folder, the size of InstalledBytes, and that the
+    // product offers neither a change nor a repair. The uninstall command is the quoted
+    // uninstaller path. A key that cannot be opened (no
     // administrator rights) is skipped, and so is an empty product code, which would name the
     // Uninstall key itself; a value that cannot be written raises ERegistryError.
     void WriteUninstallKey(const AnsiString &uninstallerPath, const AnsiString &productName,
@@ -40,6 +43,7 @@ public:
     // Writes the log file (replacing one of that name); a failure raises EFileError.
     void WriteUninstallLog(const AnsiString &logPath);
 
+    std::uint64_t InstalledBytes = 0; // what the run wrote, for the list of programs
     TUninstallLogHeader UninstallLogHeader;
     std::vector<std::uint8_t> ExtraData; // the log's third section; nothing writes into it
     std::vector<TUNS_FILE_DATA> RecordedFiles;

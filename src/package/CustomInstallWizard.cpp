@@ -41,18 +41,26 @@ void TCustomInstallWizard::LoadPackage(const TLoadCallback &chooseLanguage, cons
 
 void TCustomInstallWizard::ReadTrailer(TStream &package)
 {
+    Trailer = PackageTrailer();
     // An executable whose image ends where the file or its signature begins carries nothing
     // appended: it is a setup without a package, not a package with a damaged trailer.
     if (FindPackageCarrier() == pcAppended) {
         std::uint64_t imageEnd = PeImageEnd(package);
         if (imageEnd && imageEnd >= package.Size()) {
-            Trailer = PackageTrailer();
+            NoPackageReason = package.Name() + ": nothing follows the program's image";
             return;
         }
+    }
+    if (package.Size() < PackageTrailerSize) {
+        NoPackageReason = package.Name() + ": " + std::to_string(package.Size()) +
+                          " bytes, too short to hold a package's trailer";
+        return;
     }
     Trailer = ReadPackageTrailer(package);
     if (HasPackage())
         ValidatePackageTrailer(Trailer, package);
+    else
+        NoPackageReason = package.Name() + ": the package trailer's marker is 0";
 }
 
 AnsiString TCustomInstallWizard::WriteLibrary(std::string_view image)

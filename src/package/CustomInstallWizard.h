@@ -86,6 +86,7 @@ public:
     AnsiString CurrentLanguage;
     TStringList LanguageTexts; // "key=value" lines of the current language, in file order
     TINSTALL_PROCESS_PARMS ProcessParms;
+    AnsiString NoPackageReason; // why HasPackage() is false, once the package was looked for
 
 protected:
     void UnpackBootstrapBlob(TStream &package);

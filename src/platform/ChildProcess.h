@@ -14,6 +14,9 @@ bool StartCommand(const AnsiString &program, const AnsiString &commandLine);
 
 enum class TCommandWait { NotStarted, Ended, GaveUp };
 
+// A wait that ends only with the program (INFINITE).
+inline constexpr std::uint32_t NoWaitLimit = 0xFFFFFFFF;
+
 // As StartCommand, then waits until the program has ended, keeping this process's windows
 // responsive. A program still running after timeoutMs is left to itself (GaveUp): a helper
 // that shows a box nobody answers, or hangs, must not hold the caller for ever. An end request

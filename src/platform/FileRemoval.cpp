@@ -103,3 +103,8 @@ bool CopyFileTo(const AnsiString &from, const AnsiString &to)
 {
     return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), FALSE) != 0;
 }
+
+bool MoveFileOnItsVolume(const AnsiString &from, const AnsiString &to)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0) != 0;
+}

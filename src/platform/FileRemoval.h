@@ -31,3 +31,7 @@ bool ListFolder(const AnsiString &path, TStringList &names);
 
 // Copies a file, replacing one at the destination; false when that fails.
 bool CopyFileTo(const AnsiString &from, const AnsiString &to);
+
+// Renames a file to a new path on the same volume: also a running program, whose file cannot be
+// deleted but can be moved. False across volumes, or when the destination exists.
+bool MoveFileOnItsVolume(const AnsiString &from, const AnsiString &to);

@@ -63,3 +63,18 @@ AnsiString MakeTempName(const AnsiString &suffix)
         path += '\\';
     return path + name + suffix;
 }
+
+std::wstring AbsolutePath(std::wstring_view path)
+{
+    const std::wstring given(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size())
+        return given;
+    full.resize(n);
+    return full;
+}

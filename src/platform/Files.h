@@ -1,6 +1,9 @@
 #pragma once
 // Files and folders by path (code-page-936 text).
 
+#include <string>
+#include <string_view>
+
 #include "core/AnsiString.h"
 
 bool FileExists(const AnsiString &path);   // an existing file, not a folder
@@ -10,3 +13,8 @@ void ForceDirectories(const AnsiString &path);
 // A new path in the user's temporary folder: a fresh GUID in upper-case 8-4-4-4-12 groups,
 // without braces, followed by suffix.
 AnsiString MakeTempName(const AnsiString &suffix);
+
+// A path that may be relative (a command line's /LOG=) made absolute against this process's
+// current folder, which is the one it was started in until the process changes it; as it is
+// when the system cannot.
+std::wstring AbsolutePath(std::wstring_view path);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/Application.h"
 #include "platform/Handle.h"
 #include "platform/PathForms.h"
 #include "platform/Text.h"
@@ -31,24 +30,6 @@ bool Start(const AnsiString &program, const AnsiString &commandLine, const AnsiS
 }
 
 } // namespace
-
-bool RunProgramAndWait(const AnsiString &program, const AnsiString &commandLine, std::uint32_t timeoutMs)
-{
-    THandle process;
-    if (!Start(program, commandLine, {}, process))
-        return false;
-    const DWORD started = GetTickCount();
-    for (;;) {
-        const DWORD waited = GetTickCount() - started;
-        if (waited >= timeoutMs)
-            return true;
-        HANDLE handle = process.Get();
-        const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - waited, QS_ALLINPUT);
-        if (result != WAIT_OBJECT_0 + 1)
-            return true; // ended, timed out, or the wait itself failed
-        Application::ProcessMessages();
-    }
-}
 
 bool StartProgram(const AnsiString &program, const AnsiString &commandLine, const AnsiString &workingFolder)
 {

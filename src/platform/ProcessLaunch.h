@@ -1,6 +1,6 @@
 #pragma once
-// The uninstaller's dealings with processes: its own command line, path and rights, the helper
-// programs it waits for, and the copy of itself that outlives it.
+// The uninstaller's dealings with processes: its own command line, path and rights, and the copy
+// of itself that outlives it. (The helper programs it waits for start as ChildProcess.h says.)
 
 #include <cstdint>
 #include <string>
@@ -8,12 +8,6 @@
 
 #include "core/AnsiString.h"
 #include "core/TextUtils.h"
-
-// Starts program (a full path, given to the system as the program, so nothing is searched for)
-// with commandLine, which should begin with the quoted program path, and a normal window; then
-// waits until it ends, keeping this process's windows alive. A program that has not ended after
-// timeoutMs is left running. False when it could not be started.
-bool RunProgramAndWait(const AnsiString &program, const AnsiString &commandLine, std::uint32_t timeoutMs);
 
 // Starts program without waiting for it, in workingFolder. False when it could not be started.
 bool StartProgram(const AnsiString &program, const AnsiString &commandLine, const AnsiString &workingFolder);

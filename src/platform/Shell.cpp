@@ -14,7 +14,8 @@ void ShellOpenFile(const AnsiString &path, const AnsiString &workingFolder)
     ShellExecuteW(nullptr, L"Open", file.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
 }
 
-bool ShellOpenAndWait(const AnsiString &program, const AnsiString &parameters, const AnsiString &workingFolder)
+TCommandWait ShellOpenAndWait(const AnsiString &program, const AnsiString &parameters,
+                              const AnsiString &workingFolder, std::uint32_t timeoutMs)
 {
     std::wstring file = ToWide(program), params = ToWide(parameters), folder = ToWide(workingFolder);
     SHELLEXECUTEINFOW info{};
@@ -27,17 +28,20 @@ bool ShellOpenAndWait(const AnsiString &program, const AnsiString &parameters, c
     info.lpDirectory = folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&info))
-        return false;
+        return TCommandWait::NotStarted;
     THandle process(info.hProcess);
     if (!process)
-        return true;
+        return TCommandWait::Ended;
     HANDLE handle = process.Get();
+    const DWORD started = GetTickCount();
     for (;;) {
         DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (result == WAIT_OBJECT_0 || result == WAIT_FAILED)
-            return true;
+            return TCommandWait::Ended;
         Application::ProcessMessages();
         if (Application::Terminated())
-            return true;
+            return TCommandWait::Ended;
+        if (timeoutMs != NoWaitLimit && GetTickCount() - started >= timeoutMs) // wraps harmlessly: unsigned
+            return TCommandWait::GaveUp;
     }
 }

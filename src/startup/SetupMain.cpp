@@ -15,6 +15,7 @@
 #include "package/PackageCarrier.h"
 #include "package/Volumes.h"
 #include "platform/Application.h"
+#include "platform/Console.h"
 #include "platform/Dialogs.h"
 #include "platform/DllSearch.h"
 #include "platform/Files.h"
@@ -22,6 +23,7 @@
 #include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "platform/Text.h"
 #include "startup/EndActions.h"
 #include "startup/ExitCodes.h"
 #include "startup/UsageText.h"
@@ -119,15 +121,17 @@ AnsiString GivenFolder(const TSetupArguments &arguments)
     return folder;
 }
 
-// The file /LOG= names, spelt so that it can be opened: like /D=, through short names where code
-// page 936 cannot say it (and as given where that fails too: the open then says why).
+// The file /LOG= names, spelt so that it can be opened: a relative path from the folder the
+// setup was started in; like /D=, through short names where code page 936 cannot say it (and as
+// given where that fails too: the open then says why).
 AnsiString GivenLogPath(const TSetupArguments &arguments)
 {
     if (arguments.LogPath.empty())
         return {};
     std::wstring spelt = CommandLineText(arguments.LogSpan.At, arguments.LogSpan.Length);
     spelt.erase(std::remove(spelt.begin(), spelt.end(), L'"'), spelt.end());
-    return GivenPathForm(arguments.LogPath, spelt.substr(spelt.find(L'=') + 1));
+    spelt = AbsolutePath(spelt.substr(spelt.find(L'=') + 1));
+    return GivenPathForm(ToAnsi(spelt), spelt);
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry
@@ -155,17 +159,30 @@ void SearchAsTheFolderPageWould(TInstallWizard &engine)
     }
 }
 
-// After the wizard or the direct installation: the code the run ends with.
-int InstallExitCode(const TInstallWizard &engine)
+// After the wizard or the direct installation: the code the run ends with. A wizard that the
+// user finished without a progress page installed nothing and was not cancelled either.
+int InstallExitCode(const TInstallWizard &engine, bool wizardFinished = false)
 {
     if (engine.QuitBySearch)
         return ecQuitByPackage;
     switch (engine.Outcome) {
     case TInstallOutcome::ioFailed: return ecFailed;
-    case TInstallOutcome::ioNotRun: return ecCancelled; // the wizard closed before it installed
+    case TInstallOutcome::ioNotRun:
+        if (!wizardFinished)
+            return ecCancelled; // the wizard closed before it installed
+        break;
     case TInstallOutcome::ioInstalled: break;
     }
     return engine.ProcessParms.RebootWhenDone ? ecRestartNeeded : ecSuccess;
+}
+
+// /NORESTART, and /S, leave the restart to whoever started the run: exit code 3010 tells them.
+void LeaveRestartToCaller(TInstallWizard &engine, const char *why)
+{
+    if (!engine.ProcessParms.RebootWhenDone)
+        return;
+    ReportToLog(TLogEvent::leNote, AnsiString("The package asks for a restart: not done ") + why);
+    engine.ProcessParms.RebootWhenDone = false;
 }
 
 // /S: no window, no question, no message; the finish options, the closing message and the web
@@ -178,31 +195,45 @@ int InstallSilently(TInstallWizard &engine)
         return ecQuitByPackage;
     ReportToLog(TLogEvent::leInstallFolder, engine.ProcessParms.InstallDir);
     engine.RunInstallation();
-    if (engine.ProcessParms.RebootWhenDone)
-        ReportToLog(TLogEvent::leNote, "The package asks for a restart: not done in a silent run");
-    return InstallExitCode(engine);
+    const int exitCode = InstallExitCode(engine);
+    LeaveRestartToCaller(engine, "in a silent run");
+    return exitCode;
 }
 
-int ShowWizardOrInstall(TSetupWindows &run)
+int ShowWizardOrInstall(TSetupWindows &run, bool noRestart)
 {
     TInstallWizard &engine = *run.Engine;
     if (!engine.ProcessParms.MessageBeforeInstall.empty())
         ShowInfo(engine.ProcessParms.MessageBeforeInstall);
     if (!engine.CompileInfo.GetBackgroundPicture().empty())
         run.Background->Show();
-    if (!engine.HasPackage())
-        return ecSuccess; // a setup without a package ends silently
+    bool finished = false;
     if (engine.HasWizardPages()) {
         TFrmSetup wizard(engine);
         wizard.ShowModal();
+        finished = wizard.CurrentRow() == TFrmSetup::RowFinish;
     } else {
         ReportToLog(TLogEvent::leInstallFolder, engine.ProcessParms.InstallDir);
         engine.RunInstallation();
     }
-    const int exitCode = InstallExitCode(engine);
+    const int exitCode = InstallExitCode(engine, finished);
     RunEndActions(engine);
+    if (noRestart)
+        LeaveRestartToCaller(engine, "(/NORESTART)");
     RunClosingActions(engine);
     return exitCode;
+}
+
+// A setup.exe that carries no package (a bare program, or a download whose end is missing or
+// zeros) can do nothing: a failure, never a silent success.
+int EndWithoutPackage(const TInstallWizard &engine)
+{
+    ReportToLog(TLogEvent::leError, "This setup carries no package and may be damaged", engine.NoPackageReason);
+    // 此安装程序不含安装数据，文件可能已损坏。请重新获取安装程序。
+    ShowErrorBox(AnsiString("\xB4\xCB\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xB2\xBB\xBA\xAC\xB0\xB2\xD7\xB0\xCA\xFD"
+                            "\xBE\xDD\xA3\xAC\xCE\xC4\xBC\xFE\xBF\xC9\xC4\xDC\xD2\xD1\xCB\xF0\xBB\xB5\xA1\xA3"
+                            "\xC7\xEB\xD6\xD8\xD0\xC2\xBB\xF1\xC8\xA1\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xA1\xA3"));
+    return ecFailed;
 }
 
 int RunNormalPath(const TSetupArguments &arguments)
@@ -214,23 +245,45 @@ int RunNormalPath(const TSetupArguments &arguments)
     if (!arguments.Silent)
         run.Loading = std::make_unique<TfrmLoading>(engine);
     LoadPackage(run);
-    if (engine.HasPackage()) {
-        ReportToLog(TLogEvent::lePackage, SetupExePath, CarrierName(FindPackageCarrier()));
-        ReportToLog(TLogEvent::leLanguage, engine.CurrentLanguage);
-    }
+    if (!engine.HasPackage())
+        return EndWithoutPackage(engine);
+    ReportToLog(TLogEvent::lePackage, SetupExePath, CarrierName(FindPackageCarrier()));
+    ReportToLog(TLogEvent::leLanguage, engine.CurrentLanguage);
     if (arguments.InstallDirGiven) {
         engine.ProcessParms.InstallDir = givenFolder;
         engine.ProcessParms.InstallDirGiven = true;
     }
     MessageCaption = engine.CompileInfo.GetProductName();
     if (arguments.Silent)
-        return engine.HasPackage() ? InstallSilently(engine) : ecSuccess;
+        return InstallSilently(engine);
     run.Background = std::make_unique<TfrmBackground>(engine); // an unreadable picture ends the run here
-    return ShowWizardOrInstall(run);
+    return ShowWizardOrInstall(run, arguments.NoRestart);
+}
+
+// /?: the parameters and the exit codes in a box; under /S, for whoever started the run: on the
+// console it was started from (or its redirected output), and in the log.
+int ShowUsage(bool silent)
+{
+    const AnsiString text(UsageText::Text);
+    if (!silent) {
+        MessageCaption = AnsiString(UsageText::Caption);
+        ShowInfo(text);
+        return ecSuccess;
+    }
+    WriteToParentConsole(text + "\r\n");
+    TStringList lines;
+    SplitText(text, "\r\n", lines);
+    for (const AnsiString &line : lines)
+        ReportToLog(TLogEvent::leNote, line);
+    return ecSuccess;
 }
 
 int RunReportingErrors(const TSetupArguments &arguments, TShellExecute shellExecute)
 {
+    for (const AnsiString &unknown : arguments.Unknown)
+        ReportToLog(TLogEvent::leNote, "Unknown parameter, ignored", unknown);
+    if (arguments.ShowUsage)
+        return ShowUsage(arguments.Silent);
     try {
         InitSetupPaths();
         if (ShouldRelaunchElevated(arguments))
@@ -258,11 +311,6 @@ int RunSetup(TShellExecute shellExecute)
     RegisterPageClasses();
     const TSetupArguments arguments = ParseSetupArguments(CommandLine());
     SetUnattended(arguments.Silent);
-    if (arguments.ShowUsage) {
-        MessageCaption = AnsiString(UsageText::Caption);
-        ShowInfo(AnsiString(UsageText::Text));
-        return ecSuccess;
-    }
     const int exitCode = RunWithLogFile(GivenLogPath(arguments), arguments.Silent, "Setup", CommandLine(), ecFailed,
                                         [&] { return RunReportingErrors(arguments, shellExecute); });
     DeleteTempFiles();

@@ -1,6 +1,7 @@
 #include "uninstaller/SelfRemoval.h"
 
 #include "core/Errors.h"
+#include "core/RunLog.h"
 #include "platform/FileRemoval.h"
 #include "platform/Files.h"
 #include "platform/ProcessLaunch.h"
@@ -35,6 +36,33 @@ void LeaveCleanupBehind(const AnsiString &programPath, const TStringList &folder
         RemoveInstalledFile(copy, 1, 0);
         RemoveAtReboot(programPath, folders);
     }
+}
+
+void RemoveOwnProgram(const AnsiString &programPath, const TStringList &folders)
+{
+    AnsiString aside;
+    try {
+        aside = MakeTempName(".exe");
+    } catch (const EError &) {
+    }
+    if (aside.empty() || !MoveFileOnItsVolume(programPath, aside)) {
+        // Another volume than the temporary folder's: the copy removes the program and its
+        // folders once this process has ended.
+        ReportToLog(TLogEvent::leKept, programPath, "the uninstaller itself: removed right after it ends");
+        LeaveCleanupBehind(programPath, folders);
+        return;
+    }
+    ReportToLog(TLogEvent::leRemoved, programPath);
+    for (const AnsiString &folder : folders) {
+        const TRemoval result = RemoveEmptyFolder(folder);
+        if (result == TRemoval::Removed) {
+            ReportToLog(TLogEvent::leRemoved, folder);
+        } else if (result != TRemoval::Missing) {
+            ScheduleRemovalAtReboot(folder);
+            ReportToLog(TLogEvent::leKept, folder, "removed when the computer restarts");
+        }
+    }
+    LeaveCleanupBehind(aside, {}); // the moved program, once this process has let go of it
 }
 
 int RunCleanup(const TUninstallArguments &arguments)

@@ -13,5 +13,13 @@
 // left to the restart instead.
 void LeaveCleanupBehind(const AnsiString &programPath, const TStringList &folders);
 
+// The last step of an uninstallation that removed everything else: the running program moves
+// out of its folder into the temporary folder (a running program's file can be moved on its
+// volume, not deleted), the folders that only held it are removed, and the copy deletes the
+// moved file once this process has ended. So whoever waits for the uninstaller finds the
+// product's folders gone when it ends. On another volume than the temporary folder, the copy
+// removes the program and its folders instead, right after this process ends.
+void RemoveOwnProgram(const AnsiString &programPath, const TStringList &folders);
+
 // The copy's own run; it shows nothing and always ends with exit code 0.
 int RunCleanup(const TUninstallArguments &arguments);

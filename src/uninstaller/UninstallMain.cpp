@@ -19,6 +19,7 @@
 #include "platform/ProcessLaunch.h"
 #include "platform/ProgressWindow.h"
 #include "platform/System.h"
+#include "platform/Text.h"
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallArguments.h"
 #include "uninstaller/UninstallOutcome.h"
@@ -132,7 +133,7 @@ int Uninstall(const TUninstallArguments &arguments)
     if (!arguments.Silent)
         ShowInfo(DescribeOutcome(product, outcome));
     if (uninstaller.LogRemoved)
-        LeaveCleanupBehind(programPath, uninstaller.FoldersHoldingUninstaller);
+        RemoveOwnProgram(programPath, uninstaller.FoldersHoldingUninstaller);
     return OutcomeExitCode(outcome);
 }
 
@@ -149,17 +150,32 @@ int UninstallReporting(const TUninstallArguments &arguments)
     }
 }
 
-// The parameters; a /LOG= file under a folder that code page 936 cannot spell (a user Zoë's) is
-// reached through short names, as setup.exe does.
+// The parameters. A relative /LOG= file is taken from the folder the uninstaller was started in
+// (before it leaves that folder); one under a folder that code page 936 cannot spell (a user
+// Zoë's) is reached through short names, as setup.exe does.
 TUninstallArguments GivenArguments()
 {
     TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
     const std::vector<std::wstring> spelt = SpeltProgramArguments();
     if (!arguments.LogPath.empty() && arguments.LogArgument < spelt.size()) {
         const std::wstring &log = spelt[arguments.LogArgument];
-        arguments.LogPath = GivenPathForm(arguments.LogPath, log.substr(log.find(L'=') + 1));
+        const std::wstring full = AbsolutePath(log.substr(log.find(L'=') + 1));
+        arguments.LogPath = GivenPathForm(ToAnsi(full), full);
     }
     return arguments;
+}
+
+// Everything but the clean-up copy's run, inside the log when one was asked for.
+int UninstallLogged(const TUninstallArguments &arguments)
+{
+    try {
+        InitSetupPaths();
+    } catch (const EAbort &) {
+        return ecFailed; // its folder has no usable form: nothing was removed (the box and the log said why)
+    }
+    // Started from the install folder, this process would hold it open as its current folder.
+    SetCurrentFolder(SystemFolderPath());
+    return UninstallReporting(arguments);
 }
 
 } // namespace
@@ -173,15 +189,15 @@ int RunUninstaller()
     Application::Initialize();
     const TUninstallArguments arguments = GivenArguments();
     SetUnattended(arguments.Silent);
-    try {
-        InitSetupPaths();
-    } catch (const EAbort &) {
-        return ecIncomplete; // its folder has no usable form, and the user was told (unless silent)
-    }
-    // Started from the install folder, this process would hold it open as its current folder.
-    SetCurrentFolder(SystemFolderPath());
-    if (arguments.Cleanup)
+    if (arguments.Cleanup) {
+        try {
+            InitSetupPaths();
+        } catch (const EAbort &) {
+            return 0;
+        }
+        SetCurrentFolder(SystemFolderPath());
         return RunCleanup(arguments);
-    return RunWithLogFile(arguments.LogPath, arguments.Silent, "Uninstall", RunningProgramPath(), ecFailed,
-                          [&] { return UninstallReporting(arguments); });
+    }
+    return RunWithLogFile(arguments.LogPath, arguments.Silent, "Uninstall", CommandLine(), ecFailed,
+                          [&] { return UninstallLogged(arguments); });
 }

@@ -22,9 +22,10 @@
 inline constexpr std::string_view MachineRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr std::string_view UninstallKeyParent = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// The values the installation writes into the Uninstall key.
+// The values the installation writes into the Uninstall key (engine/UnsLib.cpp).
 inline constexpr std::string_view UninstallKeyValues[] = {
-    "DisplayIcon", "DisplayName", "DisplayVersion", "URLInfoAbout", "Publisher", "UninstallString", "Install Dir"};
+    "DisplayIcon", "DisplayName", "DisplayVersion", "URLInfoAbout", "Publisher", "UninstallString",
+    "Install Dir", "QuietUninstallString", "InstallLocation", "EstimatedSize", "NoModify", "NoRepair"};
 
 struct TUndoCommand {
     AnsiString File; // the installed file it acts on: without it there is nothing to undo

@@ -1,8 +1,10 @@
 #include "uninstaller/Uninstaller.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/RunLog.h"
+#include "platform/ChildProcess.h"
 #include "platform/FileRemoval.h"
 #include "platform/Files.h"
 #include "platform/ProcessLaunch.h"
@@ -76,8 +78,12 @@ void TUninstaller::RunUndoCommands()
 {
     for (const TUndoCommand &command : Plan.Commands) {
         Step(command.File);
-        if (FileExists(command.File)) // without its file there is no program to run nor server to unregister
-            RunProgramAndWait(command.Command.Program, command.Command.CommandLine, HelperTimeoutMs);
+        if (!FileExists(command.File))
+            continue; // without its file there is no program to run nor server to unregister
+        if (RunCommandAndWait(command.Command.Program, command.Command.CommandLine, HelperTimeoutMs) ==
+            TCommandWait::GaveUp)
+            ReportToLog(TLogEvent::leGivenUp, command.Command.CommandLine,
+                        "waited " + std::to_string(HelperTimeoutMs / 1000) + " s, left running");
     }
 }
 
