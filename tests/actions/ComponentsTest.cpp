@@ -3,6 +3,7 @@
 
 #include "ActionTestSupport.h"
 
+#include "core/Errors.h"
 #include "engine/Components.h"
 #include "engine/InstallWizard.h"
 
@@ -127,6 +128,22 @@ TEST_F(Components, AKeyThisUserMayOnlyReadStillCounts)
         << "the key should refuse full access";
     EXPECT_FALSE(ComponentNeeded(
         Component("x.exe", 0, "HKEY_CURRENT_USER\\Software\\SetupKit Tests\\Components\\Read Only", "Installed")));
+}
+
+// Unattended, a component program is waited for up to a limit, then left running and the run
+// ends; with a user there, it is waited for to its end however long it takes.
+TEST_F(Components, UnattendedTheWaitHasALimit)
+{
+    const std::uint32_t usual = UnattendedComponentWaitMs;
+    UnattendedComponentWaitMs = 300;
+    DirectRecorder(Record, 3000);
+    const std::vector<TCOMPILE_COMPONENT_DATA> components = {Component(Program("Slow", "slow.exe"), 0),
+                                                            Component(Program("Slow", "next.exe"), 0)};
+    EXPECT_THROW(RunComponents(components, 0, true), EError);
+    EXPECT_TRUE(Ran().empty()) << "neither waited for to its end, nor the next one started";
+    RunComponents({components[1]}, 0);
+    EXPECT_EQ(Ran().size(), 2u) << "without /S: to its end, however long (the first one ended meanwhile)";
+    UnattendedComponentWaitMs = usual;
 }
 
 TEST_F(Components, TheEngineRunsTheComponentsOfItsDescription)

@@ -263,6 +263,16 @@ TEST_F(PostInstall, OpeningAfterInstallWaitsFromVistaOnAndNotBefore)
     EXPECT_TRUE(WaitUntil([&] { return Recorded("\"" + Utf8(xp) + "\"") || Recorded(Utf8(xp)); }));
 }
 
+// Unattended, the opened program may never end (the product's own): it is started and left running.
+TEST_F(PostInstall, UnattendedOpeningIsNeverWaitedFor)
+{
+    const AnsiString opened = Copy(RECORDER_EXE, "Open Dir", "open silent.exe");
+    DirectRecorder(Record, 2000);
+    RunPostInstallActions({File(opened, ifInstall | ifOpenAfterInstall)}, 6, {}, {}, true);
+    EXPECT_FALSE(Recorded("\"" + Utf8(opened) + "\"") || Recorded(Utf8(opened))) << "waited for";
+    EXPECT_TRUE(WaitUntil([&] { return Recorded("\"" + Utf8(opened) + "\"") || Recorded(Utf8(opened)); }));
+}
+
 TEST_F(PostInstall, EndActionPrimitives)
 {
     const AnsiString program = Copy(RECORDER_EXE, "End Dir", "end app.exe");

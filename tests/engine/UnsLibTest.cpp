@@ -56,17 +56,37 @@ AnsiString UninstallValue(const char *name)
     return key.ReadString(name);
 }
 
+DWORD UninstallNumber(const wchar_t *name)
+{
+    DWORD number = 0xFFFFFFFF, size = sizeof number;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (UninstallParent + L"\\" + ToWide(Code)).c_str(), 0,
+                      KEY_READ | KEY_WOW64_32KEY, &key))
+        return number;
+    RegGetValueW(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &number, &size);
+    RegCloseKey(key);
+    return number;
+}
+
 TEST(UnsLibKey, DisplayNameJoinsNameAndVersionAndTheHeaderKeepsCutTexts)
 {
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, UninstallParent, ToWide(Code));
     TUnsLib record;
     const AnsiString longName(300, 'N');
+    record.InstalledBytes = 2049;
     record.WriteUninstallKey("C:\\P Q\\u.exe", longName, "", "site", "author", Code, "C:\\P Q");
     EXPECT_EQ(UninstallValue("DisplayName"), longName) << "the key keeps the whole name; no version";
     EXPECT_EQ(UninstallValue("DisplayVersion"), "");
     EXPECT_EQ(UninstallValue("UninstallString"), "\"C:\\P Q\\u.exe\"");
     EXPECT_EQ(UninstallValue("DisplayIcon"), "C:\\P Q\\u.exe");
     EXPECT_EQ(UninstallValue("Install Dir"), "C:\\P Q");
+    EXPECT_EQ(UninstallValue("Publisher"), "author");
+    // What deployment tools and the system's list of programs read beside them.
+    EXPECT_EQ(UninstallValue("QuietUninstallString"), "\"C:\\P Q\\u.exe\" /S");
+    EXPECT_EQ(UninstallValue("InstallLocation"), "C:\\P Q");
+    EXPECT_EQ(UninstallNumber(L"EstimatedSize"), 3u) << "KiB, a started one counted";
+    EXPECT_EQ(UninstallNumber(L"NoModify"), 1u);
+    EXPECT_EQ(UninstallNumber(L"NoRepair"), 1u);
 
     const AnsiString log = ToAnsi(MakeScratchFolder(L"log")) + "\\u.log";
     record.WriteUninstallLog(log);

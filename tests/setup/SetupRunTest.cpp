@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -34,21 +36,50 @@ TIsolatedRun RunIsolated(const std::wstring &program, const std::wstring &parame
 
 } // namespace
 
-TEST(SetupRun, WithoutPackageEndsSilentlyWithExitCodeZero)
+// A setup.exe with nothing to install fails, with the wizard in one box saying so, and under
+// /S in the log alone: a bare program, a trailer whose marker is 0, a download whose end is
+// zeros, a side file too short to hold a trailer.
+TEST(SetupRun, WithoutAPackageEndsWithOne)
 {
-    TIsolatedRun run = RunIsolated(SetupExe(), L"-1");
-    EXPECT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.ExitCode, 0u);
-    EXPECT_TRUE(run.WindowClasses.empty());
-    EXPECT_TRUE(run.MessageBoxes.empty());
-    EXPECT_TRUE(run.LeftInTemp.empty());
+    const struct {
+        const char *Name;
+        std::wstring Program;
+        std::wstring Detail; // what the log line names
+    } carriers[] = {
+        {"bare program", SetupExe(), L"nothing follows the program's image"},
+        {"marker 0", PackagedSetup("marker-zero"), L"marker is 0"},
+        {"zeros at the end", PackagedSetup("zero-tail"), L"marker is 0"},
+        {"short side file", PackagedSetup("short-side-file"), L"too short to hold a package's trailer"},
+    };
+    for (const auto &carrier : carriers) {
+        SCOPED_TRACE(carrier.Name);
+        TIsolatedRun run = RunIsolated(carrier.Program, L"-1");
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.ExitCode, 1u);
+        ASSERT_EQ(run.MessageBoxes.size(), 1u);
+        EXPECT_EQ(run.MessageBoxes[0].Text, L"此安装程序不含安装数据，文件可能已损坏。请重新获取安装程序。");
+        EXPECT_EQ(run.WindowClasses, std::vector<std::wstring>{L"#32770"});
+        EXPECT_TRUE(run.LeftInTemp.empty());
+
+        const std::wstring log = MakeScratchFolder(L"no-package") + L"\\setup.log";
+        TIsolatedRun silent = RunIsolated(carrier.Program, L"/S /LOG=" + log);
+        EXPECT_EQ(silent.ExitCode, 1u);
+        EXPECT_TRUE(silent.WindowClasses.empty());
+        EXPECT_TRUE(silent.LeftInTemp.empty());
+        EXPECT_FALSE(ReadRunLog(log).LineWith({L"  Error  This setup carries no package", carrier.Detail}).empty());
+    }
 }
 
+// The box is shown by the process that was started: no elevated copy came between.
 TEST(SetupRun, AnyParameterSkipsTheRelaunch)
 {
-    TRunResult run = RunProgram(SetupExe(), L"/anything");
-    EXPECT_EQ(run.ExitCode, 0u);
-    EXPECT_TRUE(run.WindowClasses.empty());
+    for (const wchar_t *parameter : {L"/anything", L"-1", L"/NORESTART"}) {
+        TRunResult run = RunProgram(PackagedSetup("appended"), parameter);
+        EXPECT_EQ(run.ExitCode, 0u) << parameter;
+        ASSERT_EQ(run.MessageBoxes.size(), 1u) << parameter;
+        EXPECT_EQ(run.MessageBoxes[0].Text, L"准备安装载入测试");
+        EXPECT_EQ(run.MessageBoxes[0].ProcessId, run.ProcessId) << parameter;
+    }
 }
 
 TEST(SetupRun, NoParameterRelaunchesAndEndsWithExitCodeZero)
@@ -59,6 +90,7 @@ TEST(SetupRun, NoParameterRelaunchesAndEndsWithExitCodeZero)
     // Only the relaunched copy loads the package and shows its message, exactly once.
     ASSERT_EQ(run.MessageBoxes.size(), 1u);
     EXPECT_EQ(run.MessageBoxes[0].Text, L"准备安装载入测试");
+    EXPECT_NE(run.MessageBoxes[0].ProcessId, run.ProcessId) << "shown by the elevated copy";
 }
 
 TEST(SetupRun, TheFirstProcessEndsWithTheElevatedCopysExitCode)
@@ -92,8 +124,24 @@ TEST(SetupRun, QuestionMarkShowsTheParametersAndExitCodes)
     TRunResult run = RunProgram(PackagedSetup("appended"), L"/?");
     EXPECT_EQ(run.ExitCode, 0u);
     ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the box, and nothing of the package";
-    for (const wchar_t *part : {L"/S\t", L"/D=<", L"/LOG=<", L"\n3\t", L"\n3010\t"})
+    for (const wchar_t *part : {L"/S\t", L"/D=<", L"/LOG=<", L"/NORESTART\t", L"\n3\t", L"\n3010\t"})
         EXPECT_NE(run.MessageBoxes[0].Text.find(part), std::wstring::npos) << part;
+}
+
+// Unattended, the same text goes to whoever started the run (its output, here a pipe) and to the log.
+TEST(SetupRun, QuestionMarkUnderSShowsNoBox)
+{
+    const std::wstring log = MakeScratchFolder(L"usage") + L"\\setup.log";
+    TRunOptions options;
+    options.CaptureOutput = true;
+    TRunResult run = RunProgram(PackagedSetup("appended"), L"/S /? /LOG=" + log, options);
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(run.WindowClasses.empty());
+    EXPECT_NE(run.Output.find("/LOG=<\xE6\x96\x87\xE4\xBB\xB6>\t"), std::string::npos) << run.Output; // /LOG=<文件>
+    EXPECT_NE(run.Output.find("\r\n3010\t"), std::string::npos) << run.Output;
+    const TRunLogFile lines = ReadRunLog(log);
+    EXPECT_FALSE(lines.LineWith({L"  Note  /NORESTART\t"}).empty());
+    EXPECT_FALSE(lines.LineWith({L"  Note  3010\t"}).empty());
 }
 
 class SetupRunCarrier : public ::testing::TestWithParam<const char *> {};
@@ -144,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDamage{"corrupt-blob", L"bootstrap blob"},
                       TDamage{"chunk-past-block", L"runs past the end of its block"},
                       TDamage{"corrupt-chunk", L"corrupt zlib data"},
-                      TDamage{"missing-volume", L"_0002.dat"},
-                      TDamage{"short-side-file", L"shorter than its 96-byte trailer"}),
+                      TDamage{"missing-volume", L"_0002.dat"}),
     [](const ::testing::TestParamInfo<TDamage> &info) {
         std::string name = info.param.Package;
         for (char &c : name)
@@ -361,6 +408,92 @@ TEST(SetupRunSilent, InstallsToTheGivenFolderWithoutAWindowAndLogsEachStep)
         EXPECT_FALSE(log.LineWith(line).empty()) << line.front() << Listed(log);
 }
 
+// The forms tools write: the folder quoted whole or after the switch, with parameters after it;
+// a log named relative to the folder the setup was started in; a word of no meaning, logged.
+TEST(SetupRunSilent, QuotedFoldersRelativeLogsAndUnknownWords)
+{
+    const struct {
+        const char *Name;
+        std::wstring Parameters;
+    } cases[] = {
+        {"quoted whole", L"/S \"/D=C:\\Quoted Target\\直装\" /LOG=logs\\setup.log /Bogus"},
+        {"quoted after the switch", L"/bogus /D=\"C:\\Quoted Target\\直装\\\\\" /S \"/LOG=logs\\setup.log\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
+        TDirectRun run;
+        run.Temp = MakeScratchFolder(L"quoted");
+        TRunOptions options;
+        options.TempFolder = run.Temp;
+        options.WorkingFolder = MakeScratchFolder(L"started-in");
+        static_cast<TRunResult &>(run) = RunProgram(PackagedSetup("direct"), c.Parameters, options);
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_TRUE(run.WindowClasses.empty());
+        EXPECT_EQ(ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder"), L"C:\\Quoted Target\\直装\\");
+        const TRunLogFile log = ReadRunLog(options.WorkingFolder + L"\\logs\\setup.log");
+        EXPECT_FALSE(log.LineWith({L"  Install folder  C:\\Quoted Target\\直装"}).empty()) << Listed(log);
+        EXPECT_FALSE(log.LineWith({L"  Unknown parameter, ignored  /", L"ogus"}).empty()) << Listed(log);
+        EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty()) << Listed(log);
+    }
+}
+
+namespace {
+
+// Ends every process running the program of that file name; how many there were.
+int EndProcessesNamed(const wchar_t *name)
+{
+    int ended = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, name))
+            continue;
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID)) {
+            ended += TerminateProcess(process, 0) ? 1 : 0;
+            CloseHandle(process);
+        }
+    }
+    CloseHandle(snapshot);
+    return ended;
+}
+
+} // namespace
+
+// A package that opens its own program after installing: unattended, the program is started and
+// left running, and the setup ends by itself.
+TEST(SetupRunSilent, AFileOpenedAfterInstallationIsNotWaitedFor)
+{
+    const std::wstring logFolder = MakeScratchFolder(L"silent-log");
+    TRunOptions options;
+    options.TimeoutMs = 60000;
+    TDirectRun run;
+    run.Temp = MakeScratchFolder(L"opens");
+    options.TempFolder = run.Temp;
+    static_cast<TRunResult &>(run) = RunProgram(PackagedSetup("direct-opens"), L"/S /LOG=" + LogIn(logFolder), options);
+    EXPECT_EQ(EndProcessesNamed(L"opened.exe"), 1) << "started, and still running";
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0u);
+    const TRunLogFile log = ReadRunLog(LogIn(logFolder));
+    EXPECT_FALSE(log.LineWith({L"opened.exe", L"not waited for: left running"}).empty()) << Listed(log);
+}
+
+// /NORESTART: the package's restart is not done, with or without /S; 3010 says it is needed.
+TEST(SetupRunSilent, NoRestartLeavesTheRestartToTheCaller)
+{
+    for (const wchar_t *parameters : {L"/NORESTART -1", L"/norestart /S"}) {
+        SCOPED_TRACE(parameters);
+        const std::wstring logFolder = MakeScratchFolder(L"silent-log");
+        TDirectRun run = RunDirect("direct-restart", L"/LOG=" + LogIn(logFolder) + L" " + parameters);
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.ExitCode, 3010u);
+        const TRunLogFile log = ReadRunLog(LogIn(logFolder));
+        EXPECT_FALSE(log.LineWith({L"asks for a restart: not done"}).empty()) << Listed(log);
+        EXPECT_TRUE(log.LineWith({L"Unknown parameter"}).empty()) << Listed(log);
+    }
+}
+
 TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
@@ -546,6 +679,19 @@ TEST(SetupRunWizard, CancelledByTheUserEndsWithTwo)
     EXPECT_EQ(run.ExitCode, 2u);
     EXPECT_EQ(run.MessageBoxes.size(), 1u) << "the cancel question";
     EXPECT_EQ(GetFileAttributesW((OptionsFolder + L"\\tool.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A wizard without a progress page installs nothing; finished, it was not cancelled either.
+TEST(SetupRunWizard, FinishedWithoutAProgressPageEndsWithZero)
+{
+    TRunResult run;
+    {
+        TButtonPresser presser({InstallCaption, L"完成(&F)"});
+        run = RunProgram(PackagedSetup("wizard-no-progress"), L"-1");
+    }
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_TRUE(run.MessageBoxes.empty()) << "no cancel question";
 }
 
 TEST(SetupRunWizard, AFailedInstallationEndsWithOneOnceTheUserLeaves)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages that the Windows-side loading tests run: the fixture project in every
 # carrier, and damaged copies, each damaged in one known way.
-#   make-packages.sh MKPACKAGE DIST FIXTURES OUT
+#   make-packages.sh MKPACKAGE DIST FIXTURES OUT NEVER_ENDING_EXE
 set -euo pipefail
-mkpackage=$1 dist=$2 fixtures=$3 out=$4
+mkpackage=$1 dist=$2 fixtures=$3 out=$4 never_ending=$5
 project=$fixtures/load/project.json
 [ -x "$mkpackage" ] || { echo "no $mkpackage: build the host-release preset first" >&2; exit 1; }
 rm -rf "$out"
@@ -52,6 +52,13 @@ put_u32 "$exe" $((setup_size + 16)) 0x7FFFFF00   # the first chunk of the first 
 exe=$(damaged corrupt-chunk)
 put_u32 "$exe" $((setup_size + 16 + 4 + 8)) 0xDEADBEEF  # inside the zlib data of that chunk
 
+# No package to be found: the trailer's marker is 0, or the download's last 4 KiB are zeros.
+exe=$(damaged marker-zero)
+put_u32 "$exe" $((size - 96)) 0
+exe=$(damaged zero-tail)
+dd if=/dev/zero of="$exe" bs=1024 seek=$((size / 1024 - 4)) count=4 conv=notrunc status=none
+truncate -s "$size" "$exe"
+
 mkdir -p "$out/missing-volume"
 cp -r "$out/side-file/." "$out/missing-volume/"
 rm "$out/missing-volume/Data/_0002.dat"
@@ -66,18 +73,33 @@ direct --compression 1 --carrier resource -o "$out/direct-resource/setup.exe"
 direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
 rm "$out/direct-split/Data/_0002.dat"
 
-# The same, asking for a restart when it is done.
-cp -r "$fixtures/direct" "$out/direct-restart-source"
-python3 - "$out/direct-restart-source/project.json" <<'PY'
+# variant NAME FIXTURE EDIT [FILE...]: the fixture project with the Python statement EDIT run on
+# `project`, and the FILEs copied into its files/ folder, built to OUT/NAME.
+variant() {
+  local name=$1 fixture=$2 edit=$3
+  shift 3
+  cp -r "$fixture" "$out/$name-source"
+  for file in "$@"; do cp "$file" "$out/$name-source/files/"; done
+  python3 - "$out/$name-source/project.json" "$edit" <<'PY'
 import json, sys
-path = sys.argv[1]
+path, edit = sys.argv[1], sys.argv[2]
 with open(path, encoding="utf-8") as f:
     project = json.load(f)
-project["settings"]["general"]["完成后，重启操作系统"] = True
+exec(edit)
 with open(path, "w", encoding="utf-8") as f:
     json.dump(project, f, ensure_ascii=False, indent=1)
 PY
-"$mkpackage" build "$out/direct-restart-source/project.json" --dist "$dist" -o "$out/direct-restart/setup.exe" >/dev/null 2>&1
+  "$mkpackage" build "$out/$name-source/project.json" --dist "$dist" -o "$out/$name/setup.exe" >/dev/null 2>&1
+}
+
+# The direct one asking for a restart when it is done; and opening a program that never ends.
+variant direct-restart "$fixtures/direct" 'project["settings"]["general"]["完成后，重启操作系统"] = True'
+cp "$never_ending" "$out/opened.exe"
+variant direct-opens "$fixtures/direct" 'project["files"].append({"source": "files/opened.exe",
+  "target": project["files"][0]["target"], "flags": ["install", "open_after_install"]})' "$out/opened.exe"
+# A wizard that ends without a progress page: it installs nothing.
+variant wizard-no-progress "$fixtures/../../wizard/fixtures/options" \
+  'project["settings"]["page_list"] = ["确认安装", "安装结束"]'
 
 # Packages the wizard tests install page by page: the example product, and a small one that
 # offers neither the start-menu option nor the desktop shortcut.

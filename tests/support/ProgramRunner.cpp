@@ -28,7 +28,9 @@ void AnswerMessageBox(HWND box, TWatch &watch)
         return;
     watch.Answered.push_back(box);
     HWND textControl = GetDlgItem(box, 0xFFFF); // the message text of a standard message box
-    watch.Result->MessageBoxes.push_back({WindowText(box), textControl ? WindowText(textControl) : L""});
+    DWORD pid = 0;
+    GetWindowThreadProcessId(box, &pid);
+    watch.Result->MessageBoxes.push_back({WindowText(box), textControl ? WindowText(textControl) : L"", pid});
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(watch.Options->MessageBoxAnswer, BN_CLICKED), 0);
 }
 
@@ -84,6 +86,19 @@ std::wstring EnvironmentWithTemp(const std::wstring &temp)
     return block + L'\0';
 }
 
+// Reads what the pipe holds without waiting for more.
+void ReadAvailable(HANDLE pipe, std::string &into)
+{
+    DWORD available = 0;
+    while (pipe && PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        char buffer[4096];
+        DWORD read = 0;
+        if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr) || !read)
+            break;
+        into.append(buffer, read);
+    }
+}
+
 } // namespace
 
 TRunResult RunProgram(const std::wstring &program, const std::wstring &parameters, const TRunOptions &options)
@@ -92,18 +107,35 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
     std::wstring commandLine = L"\"" + program + L"\"" + (parameters.empty() ? L"" : L" " + parameters);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    HANDLE outputRead = nullptr, outputWrite = nullptr;
+    if (options.CaptureOutput) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        CreatePipe(&outputRead, &outputWrite, &inherited, 1 << 16);
+        SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = outputWrite;
+    }
     PROCESS_INFORMATION process{};
     std::wstring environment = options.TempFolder.empty() ? L"" : EnvironmentWithTemp(options.TempFolder);
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.empty() ? nullptr : environment.data(), nullptr, &startup, &process)) {
+    const BOOL started = CreateProcessW(
+        program.c_str(), commandLine.data(), nullptr, nullptr, options.CaptureOutput, CREATE_UNICODE_ENVIRONMENT,
+        environment.empty() ? nullptr : environment.data(),
+        options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup, &process);
+    if (outputWrite)
+        CloseHandle(outputWrite); // the child holds its own
+    if (!started) {
+        if (outputRead)
+            CloseHandle(outputRead);
         result.ExitCode = 0xFFFFFFFF;
         return result;
     }
+    result.ProcessId = process.dwProcessId;
     TWatch watch{{process.dwProcessId}, &options, &result, {}};
     DWORD waited = 0;
     while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
         AddDescendants(watch.ProcessIds);
         EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
+        ReadAvailable(outputRead, result.Output);
         waited += 50;
         if (waited >= options.TimeoutMs) {
             TerminateProcess(process.hProcess, 0xDEAD);
@@ -112,6 +144,9 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
             break;
         }
     }
+    ReadAvailable(outputRead, result.Output);
+    if (outputRead)
+        CloseHandle(outputRead);
     GetExitCodeProcess(process.hProcess, &result.ExitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -11,19 +11,24 @@
 struct TMessageBoxSeen {
     std::wstring Caption;
     std::wstring Text;
+    DWORD ProcessId = 0; // the process that showed it
 };
 
 struct TRunResult {
+    DWORD ProcessId = 0; // the process started
     DWORD ExitCode = 0;
     bool TimedOut = false;
     std::vector<std::wstring> WindowClasses;  // every visible top-level window, first sighting
     std::vector<TMessageBoxSeen> MessageBoxes; // in the order they appeared
+    std::string Output;                        // its standard output, when captured
 };
 
 struct TRunOptions {
     DWORD TimeoutMs = 120000;
     int MessageBoxAnswer = IDOK; // the button pressed on every message box
     std::wstring TempFolder;     // when set, the program's TMP and TEMP
+    std::wstring WorkingFolder;  // when set, the folder it starts in
+    bool CaptureOutput = false;  // its standard output into a pipe, read into Output
 };
 
 TRunResult RunProgram(const std::wstring &program, const std::wstring &parameters,

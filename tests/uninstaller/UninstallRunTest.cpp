@@ -237,6 +237,11 @@ protected:
         SetText(HKEY_LOCAL_MACHINE, key, L"Publisher", L"Example");
         SetText(HKEY_LOCAL_MACHINE, key, L"UninstallString", uninstallString);
         SetText(HKEY_LOCAL_MACHINE, key, L"Install Dir", App);
+        SetText(HKEY_LOCAL_MACHINE, key, L"QuietUninstallString", uninstallString + L" /S");
+        SetText(HKEY_LOCAL_MACHINE, key, L"InstallLocation", App);
+        SetNumber(HKEY_LOCAL_MACHINE, key, L"EstimatedSize", 12);
+        SetNumber(HKEY_LOCAL_MACHINE, key, L"NoModify", 1);
+        SetNumber(HKEY_LOCAL_MACHINE, key, L"NoRepair", 1);
     }
 
     std::vector<std::uint8_t> EncodedLog() const
@@ -250,12 +255,13 @@ protected:
     void WriteLog() { WriteLog(EncodedLog()); }
     void WriteLog(const std::vector<std::uint8_t> &bytes) { WriteBytes(Log, std::string(bytes.begin(), bytes.end())); }
 
-    TRunResult Uninstall(const std::wstring &parameters, int answer = IDYES)
+    TRunResult Uninstall(const std::wstring &parameters, int answer = IDYES, const std::wstring &startedIn = {})
     {
         TRunOptions options;
         options.MessageBoxAnswer = answer;
         options.TempFolder = Temp;
         options.TimeoutMs = 60000;
+        options.WorkingFolder = startedIn;
         return RunProgram(Program, parameters, options);
     }
 
@@ -312,7 +318,7 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
 
     EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
     EXPECT_TRUE(result.WindowClasses.empty()) << "a silent removal shows no window at all";
-    EXPECT_TRUE(GoneWithin(App, 10000)) << "the install folder, and the uninstaller in it";
+    EXPECT_FALSE(Exists(App)) << "the install folder, and the uninstaller in it, went before it ended";
     EXPECT_FALSE(Exists(menu));
     EXPECT_TRUE(Exists(Root + L"\\keep.txt"));
 
@@ -326,8 +332,11 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini")) << "it starts another file";
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode));
 
-    // The copy that removed the uninstaller is left to the restart.
-    const std::vector<std::wstring> copies = FolderEntries(Temp);
+    // The uninstaller's file, moved aside, goes once it has ended; the copy that removed it is
+    // left to the restart.
+    std::vector<std::wstring> copies = FolderEntries(Temp);
+    for (int tries = 0; tries < 50 && copies.size() != 1; ++tries, copies = FolderEntries(Temp))
+        Sleep(100);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_TRUE(PendingWithin(Temp + L"\\" + copies[0], 5000));
 
@@ -410,6 +419,22 @@ TEST_F(UninstallRun, ALogUnderAFolderOutsideCodePage936IsWrittenThere)
     EXPECT_TRUE(result.MessageBoxes.empty());
     EXPECT_FALSE(Exists(App + L"\\app.exe"));
     const TRunLogFile log = ReadRunLog(user + L"\\uninstall.log");
+    EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty());
+}
+
+// A deployment tool's log named relative to the folder it started the uninstaller in.
+TEST_F(UninstallRun, ARelativeLogIsWrittenWhereTheUninstallerWasStarted)
+{
+    AddFile(App + L"\\app.exe");
+    WriteUninstallKey(L"\"" + Program + L"\"");
+    WriteLog();
+    const std::wstring startedIn = MakeScratchFolder(L"uninstall-started-in");
+
+    const TRunResult result = Uninstall(L"/S /LOG=logs\\uninstall.log", IDYES, startedIn);
+
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
+    const TRunLogFile log = ReadRunLog(startedIn + L"\\logs\\uninstall.log");
+    EXPECT_FALSE(log.LineWith({L"  Removed  ", L"app.exe"}).empty());
     EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty());
 }
 
