@@ -69,11 +69,12 @@ std::string_view TrimmedFolder(std::string_view text)
     return text;
 }
 
-// Tools that quote by the C runtime's rules double the backslashes in front of a closing quote
-// ("/D=C:\App\\"): a folder keeps one final backslash at most.
-std::string_view WithOneFinalBackslash(std::string_view folder)
+// A folder's final backslash is dropped, but for a drive's root: tools that quote by the C
+// runtime's rules double it in front of the closing quote ("/D=C:\App\\"), and the folder's
+// paths are made by adding a backslash and a name to it.
+std::string_view WithoutFinalBackslash(std::string_view folder)
 {
-    while (folder.size() >= 2 && folder.back() == '\\' && folder[folder.size() - 2] == '\\')
+    while (folder.size() > 3 && EndsWithBackslash(folder))
         folder.remove_suffix(1);
     return folder;
 }
@@ -103,13 +104,13 @@ bool ReadFolderSwitch(std::string_view line, std::size_t &at, TSetupArguments &r
         return false;
     result.InstallDirGiven = true;
     if (!parameter.Quoted) {
-        const std::string_view folder = WithOneFinalBackslash(TrimmedFolder(line.substr(at + FolderSwitch.size())));
+        const std::string_view folder = WithoutFinalBackslash(TrimmedFolder(line.substr(at + FolderSwitch.size())));
         result.InstallDir = AnsiString(folder);
         result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - line.data()), folder.size()};
         at = line.size();
         return true;
     }
-    const std::string_view folder = WithOneFinalBackslash(std::string_view(parameter.Text).substr(FolderSwitch.size()));
+    const std::string_view folder = WithoutFinalBackslash(std::string_view(parameter.Text).substr(FolderSwitch.size()));
     result.InstallDir = AnsiString(folder);
     result.InstallDirSpan = QuotedFolderSpan(line, start, end, folder.size());
     at = end;

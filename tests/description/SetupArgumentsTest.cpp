@@ -70,7 +70,7 @@ TEST(SetupArguments, FolderUnquotedIsTheRestOfTheLineQuotedEndsWithItsQuotes)
     } cases[] = {
         {"setup.exe /S /D=C:\\Deploy Target\\\xD1\xDD\xCA\xBE", "C:\\Deploy Target\\\xD1\xDD\xCA\xBE", true, 2, ""},
         {"setup.exe /d=C:\\Program Files\\X /S", "C:\\Program Files\\X /S", false, 1, ""}, // nothing after it is a switch
-        {"setup.exe /D=C:\\A  B\\  \t", "C:\\A  B\\", false, 1, ""}, // inner blanks kept, trailing cut
+        {"setup.exe /D=C:\\A  B\\  \t", "C:\\A  B", false, 1, ""}, // inner blanks kept, trailing cut
         {"setup.exe /D=", "", false, 1, ""},
         {"\"setup.exe\"/S /LOG=a.log /D=D:\\", "D:\\", true, 3, "a.log"},
         // Quoted whole, as Wine, Python, PowerShell and .NET pass a parameter holding a blank.
@@ -79,10 +79,13 @@ TEST(SetupArguments, FolderUnquotedIsTheRestOfTheLineQuotedEndsWithItsQuotes)
         {"setup.exe /D=\"C:\\Quoted Folder\"", "C:\\Quoted Folder", false, 1, ""},
         {"setup.exe /D=\"C:\\Quoted Folder\" /s", "C:\\Quoted Folder", true, 2, ""},
         {"setup.exe \"/D=C:\\\xD1\xDD \xCA\xBE\"", "C:\\\xD1\xDD \xCA\xBE", false, 1, ""},
-        // A final backslash doubled in front of the closing quote, by the C runtime's rules.
-        {"setup.exe \"/D=C:\\Program Files\\App\\\\\" /S", "C:\\Program Files\\App\\", true, 2, ""},
+        // A final backslash goes, doubled in front of the closing quote by the C runtime's rules or
+        // not, but for a drive's root; one that is a double-byte character's second byte stays.
+        {"setup.exe \"/D=C:\\Program Files\\App\\\\\" /S", "C:\\Program Files\\App", true, 2, ""},
         {"setup.exe \"/D=D:\\\\\"", "D:\\", false, 1, ""},
-        {"setup.exe /D=D:\\App\\\\", "D:\\App\\", false, 1, ""},
+        {"setup.exe /D=D:\\App\\", "D:\\App", false, 1, ""},
+        {"setup.exe /D=\\\\server\\share\\", "\\\\server\\share", false, 1, ""},
+        {"setup.exe /D=C:\\\xB1\x5C", "C:\\\xB1\x5C", false, 1, ""},
         // The last of two is taken.
         {"setup.exe \"/D=C:\\First\" /D=C:\\Second Folder", "C:\\Second Folder", false, 2, ""},
     };

@@ -7,6 +7,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -522,6 +523,10 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
         EXPECT_TRUE(run.MessageBoxes.empty());
         const TRunLogFile log = ReadRunLog(LogIn(logFolder));
         EXPECT_FALSE(log.LineWith(c.LogLine).empty()) << Listed(log);
+        EXPECT_EQ(std::count_if(log.Lines.begin(), log.Lines.end(),
+                                [](const std::wstring &line) { return line.find(L"  Error  ") != std::wstring::npos; }),
+                  c.ExitCode == 1 ? 1 : 0)
+            << "each error once: " << Listed(log);
         EXPECT_FALSE(log.LineWith({L"exit code " + std::to_wstring(c.ExitCode)}).empty()) << Listed(log);
         if (std::string(c.Name) == "relative folder") {
             EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt")) << "refused before anything is installed";
@@ -686,7 +691,7 @@ TEST(SetupRunWizard, FinishedWithoutAProgressPageEndsWithZero)
 {
     TRunResult run;
     {
-        TButtonPresser presser({InstallCaption, L"完成(&F)"});
+        TButtonPresser presser({NextCaption, InstallCaption, L"完成(&F)"});
         run = RunProgram(PackagedSetup("wizard-no-progress"), L"-1");
     }
     EXPECT_FALSE(run.TimedOut);

@@ -56,7 +56,7 @@ put_u32 "$exe" $((setup_size + 16 + 4 + 8)) 0xDEADBEEF  # inside the zlib data o
 exe=$(damaged marker-zero)
 put_u32 "$exe" $((size - 96)) 0
 exe=$(damaged zero-tail)
-dd if=/dev/zero of="$exe" bs=1024 seek=$((size / 1024 - 4)) count=4 conv=notrunc status=none
+truncate -s $((size - 4096)) "$exe"
 truncate -s "$size" "$exe"
 
 mkdir -p "$out/missing-volume"
