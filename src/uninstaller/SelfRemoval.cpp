@@ -44,6 +44,7 @@ void RemoveOwnProgram(const AnsiString &programPath, const TStringList &folders)
     try {
         aside = MakeTempName(".exe");
     } catch (const EError &) {
+        // no temporary folder: the copy below cannot be made either, and the restart removes all
     }
     if (aside.empty() || !MoveFileOnItsVolume(programPath, aside)) {
         // Another volume than the temporary folder's: the copy removes the program and its
