@@ -226,7 +226,7 @@ std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector
 
     TBuildProgress quiet;
     TBuildProgress &progress = options.Progress ? *options.Progress : quiet;
-    const unsigned jobs = std::max(1u, options.Jobs);
+    const unsigned jobs = JobsWithinMemory(options.Jobs, encoder, chunkSize);
     progress.Phase("compressing " + std::to_string(files.size()) + " files (" + SizeText(total) + ") in " +
                    (jobs == 1 ? std::string("one thread") : std::to_string(jobs) + " threads"));
     std::vector<BlockRecord> table;
