@@ -223,8 +223,10 @@ struct THash::TImpl {
 
 THash::THash(THashAlgorithm algorithm) : Impl(new TImpl)
 {
-    // The SHA-2 hashes are in the RSA and AES provider type, which Windows XP SP3 has.
-    static const ALG_ID algorithms[] = {CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512};
+    // The SHA-2 hashes are in the RSA and AES provider type, which Windows XP SP3 has (the
+    // headers at the XP level do not name them: CALG_SHA_256, _384, _512).
+    static const ALG_ID algorithms[] = {CALG_SHA1, ALG_CLASS_HASH | ALG_TYPE_ANY | 12, ALG_CLASS_HASH | ALG_TYPE_ANY | 13,
+                                        ALG_CLASS_HASH | ALG_TYPE_ANY | 14};
     if (!CryptAcquireContextW(&Impl->Provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) ||
         !CryptCreateHash(Impl->Provider, algorithms[algorithm], 0, 0, &Impl->Hash))
         throw EError("the system cannot make a hash (" + SystemReason(GetLastError()) + ")");
