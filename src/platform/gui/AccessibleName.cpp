@@ -2,8 +2,9 @@
 
 #include <oleacc.h>
 
-// IAccessible's identifier is taken through __uuidof: both the accessibility and the uuid
-// import libraries define IID_IAccessible, and a program that needs both cannot link the name.
+#include "platform/LaterWindows.h"
+
+// IAccessible's identifier is taken through __uuidof, which needs no import library.
 
 namespace {
 
@@ -112,12 +113,21 @@ namespace Gui {
 
 LRESULT AccessibleObjectNamed(HWND window, WPARAM flags, const std::wstring &name)
 {
+    // Looked up in the system folder: the accessibility library is none that Windows keeps
+    // from being planted beside the program, so it is not imported.
+    using TCreateStdAccessibleObject = HRESULT(WINAPI *)(HWND, LONG, REFIID, void **);
+    using TLresultFromObject = LRESULT(WINAPI *)(REFIID, WPARAM, IUnknown *);
+    const auto createStandard = reinterpret_cast<TCreateStdAccessibleObject>(
+        FindSystemFunction(L"oleacc.dll", "CreateStdAccessibleObject"));
+    const auto resultFromObject =
+        reinterpret_cast<TLresultFromObject>(FindSystemFunction(L"oleacc.dll", "LresultFromObject"));
     IAccessible *standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard))) ||
+    if (!createStandard || !resultFromObject ||
+        FAILED(createStandard(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&standard))) ||
         !standard)
         return 0;
     auto *named = new TNamedAccessible(standard, name);
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, named);
+    const LRESULT result = resultFromObject(__uuidof(IAccessible), flags, named);
     named->Release(); // the result holds its own reference
     return result < 0 ? 0 : result;
 }
