@@ -10,7 +10,9 @@
 #include "platform/gui/Widgets.h"
 
 #include <exdisp.h>
+#include <exdispid.h>
 #include <ole2.h>
+#include <olectl.h>
 #include "platform/gui/HtmlText.h"
 
 unsigned THtmlView::LoadTimeoutMs = 3000;
@@ -19,6 +21,23 @@ namespace {
 
 constexpr UINT_PTR LoadingTimer = 1;
 constexpr UINT LoadingPollMs = 100;
+// Posted by the browser control's event sink: the control reported that the document failed.
+constexpr UINT NavigationFailed = WM_APP + 1;
+
+// The class of the HTML document engine that the browser control hands a page to.
+constexpr CLSID HtmlDocumentClass = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+
+// Whether the system has an HTML engine at all: without one (Wine without its Gecko, a
+// stripped-down system) the browser control is created but never shows a document.
+bool HtmlEngineAvailable()
+{
+    IClassFactory *factory = nullptr;
+    if (FAILED(CoGetClassObject(HtmlDocumentClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void **>(&factory))))
+        return false;
+    factory->Release();
+    return true;
+}
 
 // The container side of an embedded OLE control, as little of it as the web browser control
 // needs to show itself in place inside our window.
@@ -123,6 +142,56 @@ private:
     LONG References = 1;
 };
 
+// Hears the browser control's events; a navigation that fails is passed on to the view as a
+// posted message (the view must not release the control from inside its own callback).
+class TBrowserEvents final : public IDispatch {
+public:
+    explicit TBrowserEvents(HWND host) : Host(host) {}
+    HWND Host; // cleared when the view goes
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
+            *object = static_cast<IDispatch *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&References)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        LONG left = InterlockedDecrement(&References);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo **info) override
+    {
+        *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *,
+                                     UINT *) override
+    {
+        if (id == DISPID_NAVIGATEERROR && Host)
+            PostMessageW(Host, NavigationFailed, 0, 0);
+        return S_OK;
+    }
+
+private:
+    ~TBrowserEvents() = default;
+    LONG References = 1;
+};
+
 bool IsHtmlFile(const AnsiString &path)
 {
     const AnsiString name = ExtractFileName(path);
@@ -146,9 +215,36 @@ struct THtmlView::TBrowser {
     TBrowserSite *Site = nullptr;
     IOleObject *Object = nullptr;
     IWebBrowser2 *WebBrowser = nullptr;
+    TBrowserEvents *Events = nullptr;
+    IConnectionPoint *EventSource = nullptr;
+    DWORD EventCookie = 0;
+
+    // Connects Events to the control's navigation events; without them only the timeout tells.
+    void ListenForEvents(HWND host)
+    {
+        IConnectionPointContainer *container = nullptr;
+        if (FAILED(Object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void **>(&container))))
+            return;
+        if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &EventSource))) {
+            Events = new TBrowserEvents(host);
+            if (FAILED(EventSource->Advise(Events, &EventCookie))) {
+                EventSource->Release();
+                EventSource = nullptr;
+            }
+        }
+        container->Release();
+    }
 
     ~TBrowser()
     {
+        if (EventSource) {
+            EventSource->Unadvise(EventCookie);
+            EventSource->Release();
+        }
+        if (Events) {
+            Events->Host = nullptr;
+            Events->Release();
+        }
         if (WebBrowser)
             WebBrowser->Release();
         if (Object) {
@@ -181,7 +277,7 @@ bool THtmlView::CreateBrowser()
 {
     // In-place activation needs OLE, not only COM, on this thread; it stays for the process.
     static const bool oleReady = SUCCEEDED(OleInitialize(nullptr));
-    if (!oleReady)
+    if (!oleReady || !HtmlEngineAvailable())
         return false;
     auto browser = std::make_unique<TBrowser>();
     browser->Site = new TBrowserSite(Handle());
@@ -196,6 +292,7 @@ bool THtmlView::CreateBrowser()
     if (FAILED(browser->Object->DoVerb(OLEIVERB_SHOW, nullptr, site, -1, Handle(), &client)) ||
         FAILED(browser->Object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void **>(&browser->WebBrowser))))
         return false;
+    browser->ListenForEvents(Handle());
     Browser = std::move(browser);
     return true;
 }
@@ -284,6 +381,12 @@ void THtmlView::WndProc(TMessage &message)
             return;
         }
         break;
+    case NavigationFailed:
+        if (Browser && !Loaded) {
+            KillTimer(Handle(), LoadingTimer);
+            ShowTextInstead();
+        }
+        return;
     case WM_SIZE:
         FitChildren();
         break;
