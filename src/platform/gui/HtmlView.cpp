@@ -7,6 +7,7 @@
 #include "platform/FileStream.h"
 #include "platform/Text.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Widgets.h"
 
 #include <exdisp.h>
 #include <exdispid.h>
@@ -342,39 +343,26 @@ void THtmlView::ShowTextInstead()
         // The page still works without its document, as with a missing one.
     }
     if (!TextBox) {
-        TextBox = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
-                                      ES_AUTOVSCROLL,
-                                  0, 0, ClientPixels().Width, ClientPixels().Height, Handle(), nullptr,
-                                  Gui::Instance(), nullptr);
-        SendMessageW(TextBox, EM_SETLIMITTEXT, 0, 0);
-        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
+        TextBox = std::make_unique<TMemo>(*this, 0, 0, Width(), Height());
+        TextBox->SetAlign(TAlign::alClient);
+        TextBox->NameLabel = NameLabel;
     }
-    SetWindowTextW(TextBox, text.c_str());
+    TextBox->SetWideText(text);
     // A new child window goes beneath its siblings: whatever window the browser control has
     // left in the view would cover the text.
-    SetWindowPos(TextBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(TextBox->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool THtmlView::ShowsBrowser() const { return Browser && Loaded; }
 
 bool THtmlView::ShowsText() const { return TextBox != nullptr; }
 
-std::wstring THtmlView::ShownText() const
-{
-    if (!TextBox)
-        return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(TextBox)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(TextBox, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::wstring THtmlView::ShownText() const { return TextBox ? TextBox->WideText() : std::wstring(); }
 
 void THtmlView::FitChildren()
 {
     RECT client;
     GetClientRect(Handle(), &client);
-    if (TextBox)
-        MoveWindow(TextBox, 0, 0, client.right, client.bottom, TRUE);
     if (Browser) {
         IOleInPlaceObject *inPlace = nullptr;
         if (SUCCEEDED(Browser->Object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void **>(&inPlace)))) {
@@ -382,13 +370,6 @@ void THtmlView::FitChildren()
             inPlace->Release();
         }
     }
-}
-
-void THtmlView::DpiChanged()
-{
-    TWinControl::DpiChanged();
-    if (TextBox)
-        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), TRUE);
 }
 
 void THtmlView::WndProc(TMessage &message)
@@ -411,7 +392,7 @@ void THtmlView::WndProc(TMessage &message)
         break;
     case WM_CTLCOLORSTATIC:
         // A read-only edit box is grey by default; a document is shown on the window colour.
-        if (reinterpret_cast<HWND>(message.LParam) == TextBox) {
+        if (TextBox && reinterpret_cast<HWND>(message.LParam) == TextBox->Handle()) {
             HDC dc = reinterpret_cast<HDC>(message.WParam);
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -10,6 +10,8 @@
 
 #include "platform/gui/Control.h"
 
+class TMemo;
+
 class THtmlView : public TWinControl {
 public:
     THtmlView(TWinControl &parent, int left, int top, int width, int height);
@@ -28,7 +30,6 @@ public:
 
 protected:
     void WndProc(TMessage &message) override;
-    void DpiChanged() override;
 
 private:
     struct TBrowser;
@@ -39,7 +40,7 @@ private:
 
     AnsiString DocumentPath;
     std::unique_ptr<TBrowser> Browser;
-    TWindowHandle TextBox = nullptr;
+    std::unique_ptr<TMemo> TextBox;
     unsigned WaitedMs = 0;
     bool Loaded = false;
 };
