@@ -8,6 +8,11 @@
 
 void ShowInfo(const AnsiString &text);
 bool AskYesNo(const AnsiString &text);
+// A warning with Retry and Cancel: true for Retry.
+bool AskRetry(const AnsiString &text);
+enum class TRetryAnswer { raRetry, raIgnore, raCancel };
+// A warning with Abort (read: cancel), Retry and Ignore.
+TRetryAnswer AskRetryIgnore(const AnsiString &text);
 void ShowErrorBox(const AnsiString &text);
 // In an unattended run (/S) no error box is shown: whoever started the run reads its exit code
 // and its log. Set once, before the run.

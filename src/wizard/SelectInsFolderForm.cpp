@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DiskSpace.h"
@@ -88,7 +89,7 @@ void TfrmSelectInsFolder::EditChanged()
     const AnsiString &folder = *usable;
     lDrvSize.SetCaption(FormatSize(DriveFreeSpace(folder), UserDecimalSeparator()));
     lDrvSize.Show();
-    Engine.ProcessParms.InstallDir = folder;
+    Engine.ProcessParms.InstallDir = NormalizeFolder(folder);
 }
 
 bool TfrmSelectInsFolder::AllowNext()
