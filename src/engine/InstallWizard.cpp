@@ -1,6 +1,7 @@
 #include "engine/InstallWizard.h"
 
 #include <exception>
+#include <string>
 
 #include "core/Errors.h"
 #include "core/RunLog.h"
@@ -81,8 +82,12 @@ AnsiString TInstallWizard::Undo()
                       "\xCB\xF9\xD7\xF6\xB5\xC4\xB8\xFC\xB8\xC4\xD2\xD1\xBE\xAD\xB3\xB7\xCF\xFA\xA1\xA3";
     if (!stayed.empty()) {
         text += "\r\n\xCF\xC2\xC1\xD0\xB8\xFC\xB8\xC4\xCE\xDE\xB7\xA8\xB3\xB7\xCF\xFA\xA3\xBA"; // 下列更改无法撤销：
-        for (const AnsiString &item : stayed)
-            text += "\r\n" + item;
+        // A box taller than the screen would hide its own button: the log has them all.
+        constexpr std::size_t listed = 8;
+        for (std::size_t i = 0; i < stayed.size() && i < listed; ++i)
+            text += "\r\n" + stayed[i];
+        if (stayed.size() > listed)
+            text += "\r\n... (" + std::to_string(stayed.size() - listed) + ")";
     }
     ReportToLog(TLogEvent::leNote, stayed.empty() ? "The installation was undone"
                                                   : "The installation was undone, but for what the lines above name");
