@@ -363,6 +363,7 @@ TEST(SetupRunSilent, InstallsToTheGivenFolderWithoutAWindowAndLogsEachStep)
         EXPECT_FALSE(log.LineWith(line).empty()) << line.front() << Listed(log);
 }
 
+// A file in use is no failure: it is replaced at the restart, which the exit code asks for.
 TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
@@ -376,7 +377,7 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
         DWORD ExitCode;
         std::vector<std::wstring> LogLine;
     } cases[] = {
-        {"locked target", "direct", L"/S", lockThird, 1, {L"  Error  ", L"third.txt"}},
+        {"locked target", "direct", L"/S", lockThird, 3010, {L"  Kept  ", L"third.txt", L"when the computer restarts"}},
         {"missing volume", "direct-split", L"/S", nullptr, 1, {L"  Error  ", L"Data\\_0002.dat", L"missing"}},
         {"relative folder", "direct", L"/S /D=Deploy\\Target", nullptr, 1, {L"  Error  ", L"Deploy\\Target", L"/D="}},
         {"restart asked for", "direct-restart", L"/S", nullptr, 3010, {L"restart"}},

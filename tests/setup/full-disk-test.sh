@@ -46,7 +46,7 @@ mount_drive() {
 # install PACKAGE: its exit code
 install() {
   local rc=0
-  windows "$1" /S "/LOG=Z:$work/$(basename "$(dirname "$1")").log" '/D=Q:\满盘 测试' </dev/null >/dev/null 2>&1 || rc=$?
+  windows "$1" /S "/LOG=Z:$work/$(basename "$(dirname "$1")").log" '/D=Q:\满盘测试' </dev/null >/dev/null 2>&1 || rc=$?
   echo "$rc"
 }
 leftovers() { find "$mnt" -mindepth 1; }
