@@ -6,8 +6,11 @@
 
 #include "core/AnsiString.h"
 
+enum class TDefaultAnswer { daYes, daNo };
+
 void ShowInfo(const AnsiString &text);
-bool AskYesNo(const AnsiString &text);
+// True for Yes. The default answer is what Enter gives.
+bool AskYesNo(const AnsiString &text, TDefaultAnswer defaultAnswer = TDefaultAnswer::daYes);
 // A warning with Retry and Cancel: true for Retry.
 bool AskRetry(const AnsiString &text);
 enum class TRetryAnswer { raRetry, raIgnore, raCancel };
