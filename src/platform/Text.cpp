@@ -1,6 +1,5 @@
 #include "platform/Text.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -117,18 +116,28 @@ AnsiString ToAnsi(std::wstring_view text)
                        ") that no name of ours can spell");
 }
 
-std::wstring WideTextAt(std::wstring_view text, std::size_t at, std::size_t length)
+namespace {
+std::string WideToCodePage(unsigned codePage, unsigned flags, std::wstring_view wide)
 {
-    // The bytes of the whole text are those of its characters, one after another.
-    std::size_t bytes = 0, begin = text.size(), i = 0;
-    while (i < text.size() && bytes < at + length) {
-        if (bytes == at)
-            begin = i;
-        const std::size_t units = std::max<std::size_t>(CharacterUnits(text, i), 1);
-        bytes += ToAnsi(text.substr(i, units)).size();
-        i += units;
-    }
-    if (bytes == at && begin == text.size())
-        begin = i;
-    return begin < i ? std::wstring(text.substr(begin, i - begin)) : std::wstring();
+    if (wide.empty() || wide.size() > INT_MAX)
+        return {};
+    const int length = static_cast<int>(wide.size());
+    int n = WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+} // namespace
+
+std::string ToSystemCodePage(std::string_view text) { return WideToCodePage(CP_ACP, WC_NO_BEST_FIT_CHARS, ToWide(text)); }
+
+std::string ToUtf7(std::string_view text) { return WideToCodePage(CP_UTF7, 0, ToWide(text)); }
+
+AnsiString ToAnsiMarkingLoneSurrogates(std::wstring_view text)
+{
+    std::wstring marked(text);
+    for (std::size_t i = 0; i < marked.size(); i += CharacterUnits(marked, i))
+        if (CharacterUnits(marked, i) == 0)
+            marked[i] = L'?';
+    return ToAnsi(marked);
 }

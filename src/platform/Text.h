@@ -22,5 +22,12 @@ AnsiString ToAnsi(std::wstring_view text);
 // system, where such a name is passed over rather than ending the run.
 std::optional<AnsiString> TryToAnsi(std::wstring_view text);
 
-// The part of `text` that bytes [at, at + length) of ToAnsi(text) spell; clipped to the text.
-std::wstring WideTextAt(std::wstring_view text, std::size_t at, std::size_t length);
+// For a file the shell reads in the system's ANSI code page: the text in that code page, '?' for
+// what it cannot spell (never a look-alike).
+std::string ToSystemCodePage(std::string_view text);
+// The text in UTF-7, as the shell writes what the system's code page cannot spell.
+std::string ToUtf7(std::string_view text);
+
+// ToAnsi's result with '?' for each lone surrogate: for a command line, whose reading must go on.
+// Windows refuses '?' in every name, so a path holding one is refused, and never names another file.
+AnsiString ToAnsiMarkingLoneSurrogates(std::wstring_view text);

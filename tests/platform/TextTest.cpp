@@ -100,26 +100,5 @@ TEST(Text, ALoneSurrogateIsRefused)
         }
     }
     EXPECT_EQ(TryToAnsi(L"😀"), "\x94\x39\xFC\x36");
-}
-
-// A command line holding a path that code page 936 cannot say: the path is found again, whole,
-// from where the parser saw it in our spelling.
-TEST(Text, APathOutsideCp936IsFoundAgainWhereTheAnsiTextHasIt)
-{
-    const std::wstring line = L"\"C:\\程序\\setup.exe\" /S /D=C:\\Users\\Zoë 😀\\程序 ";
-    const AnsiString ansi = ToAnsi(line);
-    const std::size_t folder = ansi.find("/D=") + 3;
-    const struct {
-        std::size_t At, Length;
-        std::wstring Text;
-    } cases[] = {
-        {folder, ansi.size() - 1 - folder, L"C:\\Users\\Zoë 😀\\程序"},
-        {ansi.find("/S"), 2, L"/S"},
-        {0, ansi.find(' '), L"\"C:\\程序\\setup.exe\""},
-        {folder, 1000, L"C:\\Users\\Zoë 😀\\程序 "}, // clipped to the line
-        {ansi.size(), 5, L""},
-        {folder, 0, L""},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(WideTextAt(line, c.At, c.Length), c.Text) << c.At << "+" << c.Length;
+    EXPECT_EQ(ToAnsiMarkingLoneSurrogates(L"/D=C:\\a\xD83D\\b 😀"), "/D=C:\\a?\\b \x94\x39\xFC\x36");
 }
