@@ -24,6 +24,29 @@ inline std::size_t CharLength936(std::string_view text, std::size_t pos)
     return IsLeadByte936(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
 
+// Walks a text of ours: cp936(run) for each stretch of code-page-936 bytes, character(c) for each
+// four-byte sequence, in their order. What converts our texts at the Windows boundary.
+template <typename TCp936Run, typename TCharacter>
+void SplitAtFourByteSequences(std::string_view text, TCp936Run cp936, TCharacter character)
+{
+    std::size_t run = 0, pos = 0;
+    while (pos < text.size()) {
+        if (IsFourByteSequence(text, pos)) {
+            if (const std::optional<char32_t> c = CharacterOfFourBytes(text.substr(pos, FourByteLength))) {
+                if (pos > run)
+                    cp936(text.substr(run, pos - run));
+                character(*c);
+                pos += FourByteLength;
+                run = pos;
+                continue;
+            }
+        }
+        pos += CharLength936(text, pos);
+    }
+    if (run < text.size())
+        cp936(text.substr(run));
+}
+
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 AnsiString AsciiUpperCase(std::string_view text);

@@ -62,20 +62,9 @@ char32_t CodePointOf(std::wstring_view character)
 std::wstring ToWide(std::string_view text)
 {
     std::wstring wide;
-    std::size_t run = 0, pos = 0; // run: where the bytes for code page 936 begin
-    while (pos < text.size()) {
-        if (IsFourByteSequence(text, pos)) {
-            if (const std::optional<char32_t> c = CharacterOfFourBytes(text.substr(pos, FourByteLength))) {
-                wide += Cp936ToWide(text.substr(run, pos - run));
-                AppendUtf16(wide, *c);
-                pos += FourByteLength;
-                run = pos;
-                continue;
-            }
-        }
-        pos += CharLength936(text, pos);
-    }
-    return wide + Cp936ToWide(text.substr(run));
+    SplitAtFourByteSequences(
+        text, [&](std::string_view run) { wide += Cp936ToWide(run); }, [&](char32_t c) { AppendUtf16(wide, c); });
+    return wide;
 }
 
 std::optional<AnsiString> TryToAnsi(std::wstring_view text)
