@@ -384,19 +384,14 @@ TEST_F(InstallThenUninstall, SilentlyWithAGivenFolderAndLogs)
 
 namespace {
 
-// The user's own folders moved under a profile folder, as the shell reads them; the old places
-// come back when it ends.
+// The user's own folders moved under a profile folder, as the shell reads them (and caches them
+// in "Shell Folders"); the old places come back when it ends.
 class TProfileFolders {
 public:
     explicit TProfileFolders(const std::wstring &profile)
     {
         CreateDirectoryW(profile.c_str(), nullptr);
         for (const auto &[value, folder] : Moved) {
-            wchar_t old[MAX_PATH] = L"";
-            DWORD size = sizeof old;
-            if (RegGetValueW(HKEY_CURRENT_USER, Key, value, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                             nullptr, old, &size) == 0)
-                Old.emplace_back(value, old);
             std::wstring path = profile;
             for (std::size_t start = 0; start <= folder.size();) { // each level made
                 const std::size_t end = std::min(folder.find(L'\\', start), folder.size());
@@ -404,25 +399,43 @@ public:
                 CreateDirectoryW(path.c_str(), nullptr);
                 start = end + 1;
             }
-            RegSetKeyValueW(HKEY_CURRENT_USER, Key, value, REG_EXPAND_SZ, path.c_str(),
-                            static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+            for (const auto &[key, type] : Keys) {
+                wchar_t old[MAX_PATH] = L"";
+                DWORD size = sizeof old, oldType = 0;
+                if (RegGetValueW(HKEY_CURRENT_USER, key, value, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                                 &oldType, old, &size) == 0)
+                    Old.push_back({key, value, oldType, old});
+                Set(key, value, type, path);
+            }
         }
     }
     ~TProfileFolders()
     {
-        for (const auto &[value, old] : Old)
-            RegSetKeyValueW(HKEY_CURRENT_USER, Key, value, REG_EXPAND_SZ, old.c_str(),
-                            static_cast<DWORD>((old.size() + 1) * sizeof(wchar_t)));
+        for (const TOld &old : Old)
+            Set(old.Key, old.Value, old.Type, old.Text);
     }
 
-    static constexpr const wchar_t *Key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
 private:
+    static void Set(const wchar_t *key, const wchar_t *value, DWORD type, const std::wstring &text)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, value, type, text.c_str(),
+                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+
+    struct TOld {
+        const wchar_t *Key, *Value;
+        DWORD Type;
+        std::wstring Text;
+    };
+    const std::vector<std::pair<const wchar_t *, DWORD>> Keys = {
+        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", REG_EXPAND_SZ},
+        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", REG_SZ}};
     const std::vector<std::pair<const wchar_t *, std::wstring>> Moved = {
         {L"Desktop", L"Desktop"}, {L"Programs", L"Start Menu\\Programs"}, {L"AppData", L"AppData\\Roaming"}};
-    std::vector<std::pair<const wchar_t *, std::wstring>> Old;
+    std::vector<TOld> Old;
 };
 
+// What a shell link points to, as the shell resolves it: by its item list.
 std::wstring ShellLinkTarget(const std::wstring &link)
 {
     std::wstring target;
@@ -433,9 +446,11 @@ std::wstring ShellLinkTarget(const std::wstring &link)
         IPersistFile *file = nullptr;
         if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
             wchar_t path[MAX_PATH] = L"";
-            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
-                SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)))
+            PIDLIST_ABSOLUTE items = nullptr;
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && SUCCEEDED(shellLink->GetIDList(&items)) && items &&
+                SHGetPathFromIDListW(items, path))
                 target = path;
+            CoTaskMemFree(items);
             file->Release();
         }
         shellLink->Release();
