@@ -79,25 +79,12 @@ std::string_view WithoutFinalBackslash(std::string_view folder)
     return folder;
 }
 
-// Where a quoted /D= parameter's folder lies in the line: between the quote that opens it (before
-// or after the switch) and the one that closes the parameter. Nothing when quotes stand elsewhere.
-TLineSpan QuotedFolderSpan(std::string_view line, std::size_t start, std::size_t end, std::size_t length)
-{
-    std::size_t at = start + (line[start] == '"' ? 1 : 0) + FolderSwitch.size();
-    if (line[start] != '"' && at < end && line[at] == '"')
-        ++at;
-    if (end - at < length + 1 || line[end - 1] != '"')
-        return {};
-    return {at, length};
-}
-
 // /D= in one of its forms. Unquoted, it takes the rest of the line whole, blanks included (as
 // NSIS reads it); quoted whole ("/D=C:\Program Files\App", as tools quote a parameter holding a
 // blank) or after the switch (/D="C:\Program Files\App"), it ends where its quotes close, and
 // other parameters may follow it. False when the parameter at `at` is no /D=.
 bool ReadFolderSwitch(std::string_view line, std::size_t &at, TSetupArguments &result)
 {
-    const std::size_t start = at;
     std::size_t end = at;
     const TParameter parameter = NextParameter(line, end);
     if (!StartsWithText(parameter.Text, FolderSwitch))
@@ -106,13 +93,11 @@ bool ReadFolderSwitch(std::string_view line, std::size_t &at, TSetupArguments &r
     if (!parameter.Quoted) {
         const std::string_view folder = WithoutFinalBackslash(TrimmedFolder(line.substr(at + FolderSwitch.size())));
         result.InstallDir = AnsiString(folder);
-        result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - line.data()), folder.size()};
         at = line.size();
         return true;
     }
     const std::string_view folder = WithoutFinalBackslash(std::string_view(parameter.Text).substr(FolderSwitch.size()));
     result.InstallDir = AnsiString(folder);
-    result.InstallDirSpan = QuotedFolderSpan(line, start, end, folder.size());
     at = end;
     return true;
 }
@@ -129,7 +114,6 @@ TSetupArguments ParseSetupArguments(std::string_view commandLine)
             at = SkipBlanks(commandLine, at);
             continue;
         }
-        const std::size_t start = at;
         const AnsiString parameter = NextParameter(commandLine, at).Text;
         if (SameText(parameter, SilentSwitch))
             result.Silent = true;
@@ -137,10 +121,9 @@ TSetupArguments ParseSetupArguments(std::string_view commandLine)
             result.NoRestart = true;
         else if (parameter == UsageSwitch)
             result.ShowUsage = true;
-        else if (StartsWithText(parameter, LogSwitch)) {
+        else if (StartsWithText(parameter, LogSwitch))
             result.LogPath = parameter.substr(LogSwitch.size());
-            result.LogSpan = {start, at - start};
-        } else if (parameter != RelaunchMarker)
+        else if (parameter != RelaunchMarker)
             result.Unknown.push_back(parameter);
         at = SkipBlanks(commandLine, at);
     }
@@ -159,7 +142,8 @@ AnsiString InstallFolderProblem(std::string_view folder)
     for (std::size_t i = driveRoot ? 3 : 2; i < folder.size(); i += CharLength936(folder, i)) {
         const unsigned char c = static_cast<unsigned char>(folder[i]);
         if (c < 32 || AnsiString("<>:\"/|?*").find(static_cast<char>(c)) != AnsiString::npos)
-            return "holds a character that Windows refuses in a folder's name";
+            return "holds a character that Windows refuses in a folder's name (or a lone UTF-16 surrogate, "
+                   "given as '?')";
     }
     for (const AnsiString &name : SplitPathItems(folder))
         if (name == "." || name == "..")

@@ -20,12 +20,6 @@
 // The only parameter of the elevated copy that a setup started without parameters starts.
 inline constexpr std::string_view RelaunchMarker = "-1";
 
-// Where a text of the result lies in the command line, in bytes: a caller that holds the line in
-// the system's spelling reads such a path again from it when code page 936 could not say it.
-struct TLineSpan {
-    std::size_t At = 0, Length = 0;
-};
-
 struct TSetupArguments {
     int Count = 0; // parameters in all, /D= counted as one
     bool Silent = false;
@@ -33,10 +27,8 @@ struct TSetupArguments {
     bool ShowUsage = false;
     bool InstallDirGiven = false;
     AnsiString InstallDir;
-    AnsiString LogPath;       // empty for no log
-    TLineSpan InstallDirSpan; // InstallDir itself
-    TLineSpan LogSpan;        // the whole /LOG= parameter, its quotes included
-    TStringList Unknown;      // parameters of no meaning here, without their quotes
+    AnsiString LogPath;  // empty for no log
+    TStringList Unknown; // parameters of no meaning here, without their quotes
 };
 
 // commandLine: the whole line as the system gives it, the program's own name first (in quotes

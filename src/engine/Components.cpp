@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/RunLog.h"
+#include "engine/InstallJournal.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "engine/RegistryKeyPath.h"
@@ -30,7 +31,8 @@ bool RunAndWait(const AnsiString &program, const AnsiString &parameters, std::ui
     return ShellOpenAndWait(program, parameters, ExtractFolderPart(program), timeoutMs) != TCommandWait::GaveUp;
 }
 
-void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase, bool unattended)
+void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase,
+                   TInstallJournal *journal, bool unattended)
 {
     for (const TCOMPILE_COMPONENT_DATA &component : components) {
         if (component.Phase != phase)
@@ -40,6 +42,8 @@ void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::
             continue;
         }
         ReportToLog(TLogEvent::leComponent, component.Name, "running " + component.Program);
+        if (journal)
+            journal->NotUndoable("the component " + component.Name + " (" + component.Program + ")");
         if (!RunAndWait(component.Program, AnsiString(), unattended ? UnattendedComponentWaitMs : NoWaitLimit))
             throw EError("The component \"" + component.Name + "\" (" + component.Program + ") was still running after " +
                          std::to_string(UnattendedComponentWaitMs / 1000) + " seconds: the setup stopped waiting for it "
@@ -49,5 +53,5 @@ void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::
 
 void TInstallWizard::RunComponents(std::uint8_t phase)
 {
-    ::RunComponents(CompileInfo.Components, phase, ProcessParms.Silent);
+    ::RunComponents(CompileInfo.Components, phase, &Journal, ProcessParms.Silent);
 }

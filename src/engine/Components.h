@@ -8,6 +8,8 @@
 #include "core/AnsiString.h"
 #include "description/CompileRecords.h"
 
+class TInstallJournal;
+
 // How long an unattended run (/S) waits for one component program: long enough for a runtime's
 // installer on a slow machine, and still an end for a program that waits for an answer nobody
 // can give in a silent run (as SYSTEM, in session 0). With a user there, the wait has no limit.
@@ -19,7 +21,7 @@ extern std::uint32_t UnattendedComponentWaitMs;
 // does not matter here. Unattended, a program still running after UnattendedComponentWaitMs is
 // left running and the run ends: EError naming it.
 void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase,
-                   bool unattended = false);
+                   TInstallJournal *journal = nullptr, bool unattended = false);
 
 // True unless the component's registry value exists: also when it names no key, or a key that
 // cannot be opened. The key is opened for reading only, so that a user without administrator

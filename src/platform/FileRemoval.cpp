@@ -34,6 +34,11 @@ bool ScheduleAtReboot(const std::wstring &path)
 
 } // namespace
 
+bool ReplaceAtReboot(const AnsiString &from, const AnsiString &to)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 TRemoval RemoveInstalledFile(const AnsiString &path, int attempts, unsigned pauseMs)
 {
     const std::wstring wide = ToWide(path);
@@ -93,7 +98,7 @@ bool ListFolder(const AnsiString &path, TStringList &names)
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..")
-            names.push_back(ToAnsi(name));
+            names.push_back(ToAnsiMarkingLoneSurrogates(name)); // never one of ours, then
     } while (FindNextFileW(find, &found));
     FindClose(find);
     return true;

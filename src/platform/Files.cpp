@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "platform/PathForms.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -41,6 +40,22 @@ void ForceDirectories(const AnsiString &path)
         RaiseLastError<EFileError>("Cannot create folder \"" + folder + "\"");
 }
 
+bool RenameFile(const AnsiString &from, const AnsiString &to, bool replace)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
+}
+
+bool IsFileInUse(const AnsiString &path)
+{
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return IsInUseError(GetLastError());
+}
+
 AnsiString MakeTempName(const AnsiString &suffix)
 {
     std::vector<wchar_t> folder(MAX_PATH + 1);
@@ -58,7 +73,7 @@ AnsiString MakeTempName(const AnsiString &suffix)
     std::snprintf(name, sizeof name, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
                   static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
                   guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    AnsiString path = RequireAnsiPath(TPathRole::prTempFolder, std::wstring_view(folder.data(), n));
+    AnsiString path = ToAnsi(std::wstring_view(folder.data(), n));
     if (!EndsWithBackslash(path))
         path += '\\';
     return path + name + suffix;

@@ -1,10 +1,8 @@
 #include "startup/SetupMain.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/Errors.h"
@@ -12,6 +10,7 @@
 #include "description/SetupArguments.h"
 #include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
 #include "package/PackageCarrier.h"
 #include "package/Volumes.h"
 #include "platform/Application.h"
@@ -20,8 +19,8 @@
 #include "platform/DllSearch.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
-#include "platform/PathForms.h"
 #include "platform/Process.h"
+#include "platform/RunLock.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 #include "startup/EndActions.h"
@@ -95,43 +94,22 @@ AnsiString CarrierName(TPackageCarrier carrier)
 }
 
 // The folder /D= gives, checked before anything is loaded: a folder that cannot be installed to
-// ends the run. One named in characters that code page 936 cannot say (under the user folder of
-// a Zoë) is reached as a typed one is: its existing parts through their short names.
+// ends the run (a lone surrogate in its name too: the command line has '?' for it).
 AnsiString GivenFolder(const TSetupArguments &arguments)
 {
-    AnsiString folder = arguments.InstallDir, problem;
-    const std::wstring spelt = CommandLineText(arguments.InstallDirSpan.At, arguments.InstallDirSpan.Length);
-    if (!FitsCodePage936(spelt)) {
-        if (const std::optional<AnsiString> form = AnsiPathOf(spelt)) {
-            folder = *form;
-        } else {
-            std::replace(folder.begin(), folder.end(), '?', '_'); // only the path's shape is judged here
-            problem = InstallFolderProblem(folder);
-            if (problem.empty())
-                problem = "holds characters outside code page 936 in a folder that does not exist yet or has no "
-                          "short name (create the folder first, or give another)";
-        }
-    }
-    if (problem.empty())
-        problem = InstallFolderProblem(folder);
+    const AnsiString &folder = arguments.InstallDir;
+    AnsiString problem = InstallFolderProblem(folder);
     if (problem.empty() && folder[1] == ':' && !FolderExists(folder.substr(0, 3)))
         problem = "is on a drive that this computer does not have";
     if (!problem.empty())
         throw EFileError("The install folder \"" + arguments.InstallDir + "\" given by /D= " + problem);
-    return folder;
+    return NormalizeFolder(folder);
 }
 
-// The file /LOG= names, spelt so that it can be opened: a relative path from the folder the
-// setup was started in; like /D=, through short names where code page 936 cannot say it (and as
-// given where that fails too: the open then says why).
+// The file /LOG= names; a relative path is taken from the folder the setup was started in.
 AnsiString GivenLogPath(const TSetupArguments &arguments)
 {
-    if (arguments.LogPath.empty())
-        return {};
-    std::wstring spelt = CommandLineText(arguments.LogSpan.At, arguments.LogSpan.Length);
-    spelt.erase(std::remove(spelt.begin(), spelt.end(), L'"'), spelt.end());
-    spelt = AbsolutePath(spelt.substr(spelt.find(L'=') + 1));
-    return GivenPathForm(ToAnsi(spelt), spelt);
+    return arguments.LogPath.empty() ? AnsiString() : ToAnsi(AbsolutePath(ToWide(arguments.LogPath)));
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry
@@ -254,6 +232,16 @@ int RunNormalPath(const TSetupArguments &arguments)
         engine.ProcessParms.InstallDirGiven = true;
     }
     MessageCaption = engine.CompileInfo.GetProductName();
+    // Held to the end of the run: two setups of one product would write the same files.
+    const TProductRunLock lock(engine.CompileInfo.DescriptionHeader.ProductCode());
+    if (engine.HasPackage() && !lock.Held()) {
+        ReportToLog(TLogEvent::leError, "Another setup of this product is running: this one ends");
+        // 另一个“<product>”安装程序正在运行，请等它结束后再试。
+        ShowErrorBox("\xC1\xED\xD2\xBB\xB8\xF6\xA1\xB0" + engine.CompileInfo.GetProductName() +
+                     "\xA1\xB1\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0\xA3\xAC"
+                     "\xC7\xEB\xB5\xC8\xCB\xFC\xBD\xE1\xCA\xF8\xBA\xF3\xD4\xD9\xCA\xD4\xA1\xA3");
+        return ecFailed;
+    }
     if (arguments.Silent)
         return InstallSilently(engine);
     run.Background = std::make_unique<TfrmBackground>(engine); // an unreadable picture ends the run here

@@ -14,7 +14,6 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
-#include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/ProgressWindow.h"
@@ -150,18 +149,13 @@ int UninstallReporting(const TUninstallArguments &arguments)
     }
 }
 
-// The parameters. A relative /LOG= file is taken from the folder the uninstaller was started in
-// (before it leaves that folder); one under a folder that code page 936 cannot spell (a user
-// Zoë's) is reached through short names, as setup.exe does.
+// The parameters. A relative /LOG= file is taken from the folder the uninstaller was started in,
+// before it leaves that folder.
 TUninstallArguments GivenArguments()
 {
     TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
-    const std::vector<std::wstring> spelt = SpeltProgramArguments();
-    if (!arguments.LogPath.empty() && arguments.LogArgument < spelt.size()) {
-        const std::wstring &log = spelt[arguments.LogArgument];
-        const std::wstring full = AbsolutePath(log.substr(log.find(L'=') + 1));
-        arguments.LogPath = GivenPathForm(ToAnsi(full), full);
-    }
+    if (!arguments.LogPath.empty())
+        arguments.LogPath = ToAnsi(AbsolutePath(ToWide(arguments.LogPath)));
     return arguments;
 }
 
@@ -170,8 +164,11 @@ int UninstallLogged(const TUninstallArguments &arguments)
 {
     try {
         InitSetupPaths();
-    } catch (const EAbort &) {
-        return ecFailed; // its folder has no usable form: nothing was removed (the box and the log said why)
+    } catch (const EFormatError &error) { // a lone surrogate in its path: nothing was removed
+        ReportToLog(TLogEvent::leError, error.what());
+        if (!arguments.Silent)
+            ShowErrorBox(error.what());
+        return ecFailed;
     }
     // Started from the install folder, this process would hold it open as its current folder.
     SetCurrentFolder(SystemFolderPath());
@@ -192,8 +189,8 @@ int RunUninstaller()
     if (arguments.Cleanup) {
         try {
             InitSetupPaths();
-        } catch (const EAbort &) {
-            return 0;
+        } catch (const EFormatError &) {
+            return 0; // the copy's documented end, whatever happens
         }
         SetCurrentFolder(SystemFolderPath());
         return RunCleanup(arguments);

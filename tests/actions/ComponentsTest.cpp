@@ -139,7 +139,7 @@ TEST_F(Components, UnattendedTheWaitHasALimit)
     DirectRecorder(Record, 3000);
     const std::vector<TCOMPILE_COMPONENT_DATA> components = {Component(Program("Slow", "slow.exe"), 0),
                                                             Component(Program("Slow", "next.exe"), 0)};
-    EXPECT_THROW(RunComponents(components, 0, true), EError);
+    EXPECT_THROW(RunComponents(components, 0, nullptr, true), EError);
     EXPECT_TRUE(Ran().empty()) << "neither waited for to its end, nor the next one started";
     RunComponents({components[1]}, 0);
     EXPECT_EQ(Ran().size(), 2u) << "without /S: to its end, however long (the first one ended meanwhile)";

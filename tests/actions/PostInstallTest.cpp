@@ -268,7 +268,7 @@ TEST_F(PostInstall, UnattendedOpeningIsNeverWaitedFor)
 {
     const AnsiString opened = Copy(RECORDER_EXE, "Open Dir", "open silent.exe");
     DirectRecorder(Record, 2000);
-    RunPostInstallActions({File(opened, ifInstall | ifOpenAfterInstall)}, 6, {}, {}, true);
+    RunPostInstallActions({File(opened, ifInstall | ifOpenAfterInstall)}, 6, {}, {}, nullptr, true);
     EXPECT_FALSE(Recorded("\"" + Utf8(opened) + "\"") || Recorded(Utf8(opened))) << "waited for";
     EXPECT_TRUE(WaitUntil([&] { return Recorded("\"" + Utf8(opened) + "\"") || Recorded(Utf8(opened)); }));
 }

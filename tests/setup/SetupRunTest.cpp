@@ -221,13 +221,15 @@ struct TDirectRun : TRunResult {
     std::wstring Folder() const { return Temp + L"\\直装"; }
 };
 
-TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE (*before)(const std::wstring &) = nullptr)
+TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE (*before)(const std::wstring &) = nullptr,
+                     int answer = IDOK)
 {
     TDirectRun run;
     run.Temp = MakeScratchFolder(L"direct");
     HANDLE held = before ? before(run.Temp) : nullptr;
     TRunOptions options;
     options.TempFolder = run.Temp;
+    options.MessageBoxAnswer = answer;
     static_cast<TRunResult &>(run) = RunProgram(PackagedSetup(package), parameters, options);
     if (held)
         CloseHandle(held);
@@ -261,33 +263,33 @@ INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunDirectCarrier, ::testing::Values("dir
                              return info.param == std::string("direct") ? std::string("appended") : std::string("resource");
                          });
 
-TEST(SetupRunDirect, ALockedTargetStopsTheRunWithOneErrorNamingIt)
+// A file in use is named before anything is written; Cancel (the box's Abort) ends the run so.
+TEST(SetupRunDirect, AFileInUseIsNamedFirstAndCancelWritesNothing)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
         CreateDirectoryW((temp + L"\\直装").c_str(), nullptr);
         return CreateFileW((temp + L"\\直装\\third.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     };
-    TDirectRun run = RunDirect("direct", L"-1", lockThird);
+    TDirectRun run = RunDirect("direct", L"-1", lockThird, IDABORT);
     EXPECT_EQ(run.ExitCode, 1u);
-    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the error, and no closing message";
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the question, and no closing message";
     EXPECT_NE(run.MessageBoxes[0].Text.find(L"third.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
-    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt")) << "what was installed stays";
-    EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
+    EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt"));
+    EXPECT_FALSE(Exists(run.Folder() + L"\\数据"));
 }
 
-TEST(SetupRunDirect, AMissingVolumeIsAskedForThreeTimesThenTheSetupEnds)
+TEST(SetupRunDirect, AMissingVolumeGivenUpOnUndoesTheRun)
 {
-    TDirectRun run = RunDirect("direct-split", L"-1");
+    TDirectRun run = RunDirect("direct-split", L"-1", nullptr, IDCANCEL);
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1u);
-    ASSERT_EQ(run.MessageBoxes.size(), 3u);
-    for (const TMessageBoxSeen &box : run.MessageBoxes) {
-        EXPECT_EQ(box.Text.rfind(L"请确认“", 0), 0u) << box.Text;
-        EXPECT_NE(box.Text.find(L"Data\\_0002.dat”存放在您磁盘或者光盘里后，\r\n点击“确定”按钮继续后面操作。"), std::wstring::npos)
-            << box.Text;
-    }
-    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
-    EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt")) << "nothing after the missing volume";
+    ASSERT_EQ(run.MessageBoxes.size(), 1u);
+    EXPECT_EQ(run.MessageBoxes[0].Text.rfind(L"请确认“", 0), 0u) << run.MessageBoxes[0].Text;
+    EXPECT_NE(run.MessageBoxes[0].Text.find(L"Data\\_0002.dat”存放在您磁盘或者光盘里后，\r\n点击“重试”按钮继续后面操作。"),
+              std::wstring::npos)
+        << run.MessageBoxes[0].Text;
+    EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt")) << "what came before is undone";
+    EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt"));
 }
 
 // Folders named in characters that code page 936 cannot say: where a user downloads the setup
@@ -495,6 +497,7 @@ TEST(SetupRunSilent, NoRestartLeavesTheRestartToTheCaller)
     }
 }
 
+// A file in use is no failure: it is replaced at the restart, which the exit code asks for.
 TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
@@ -508,7 +511,7 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
         DWORD ExitCode;
         std::vector<std::wstring> LogLine;
     } cases[] = {
-        {"locked target", "direct", L"/S", lockThird, 1, {L"  Error  ", L"third.txt"}},
+        {"locked target", "direct", L"/S", lockThird, 3010, {L"  Kept  ", L"third.txt", L"when the computer restarts"}},
         {"missing volume", "direct-split", L"/S", nullptr, 1, {L"  Error  ", L"Data\\_0002.dat", L"missing"}},
         {"relative folder", "direct", L"/S /D=Deploy\\Target", nullptr, 1, {L"  Error  ", L"Deploy\\Target", L"/D="}},
         {"restart asked for", "direct-restart", L"/S", nullptr, 3010, {L"restart"}},
@@ -535,7 +538,7 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 }
 
 // A deployment tool run by a user named Zoë: /D= and /LOG= under her folder, which code page 936
-// cannot say, are reached through short names, and never through a look-alike spelling.
+// cannot say, are used as given, the folder to be made included.
 TEST(SetupRunSilent, AFolderAndALogOutsideCodePage936AreUsedAsGiven)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
@@ -549,28 +552,23 @@ TEST(SetupRunSilent, AFolderAndALogOutsideCodePage936AreUsedAsGiven)
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_TRUE(run.MessageBoxes.empty());
     EXPECT_TRUE(Exists(temp + L"\\直装\\first.txt"));
-    // The fixture records its install folder: the folder given, as code page 936 can spell it.
-    const std::wstring folder = ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder");
-    ASSERT_GT(folder.size(), 5u);
-    EXPECT_EQ(folder.substr(folder.size() - 5), L"\\App\\");
-    wchar_t named[MAX_PATH] = L"";
-    GetLongPathNameW(folder.substr(0, folder.size() - 5).c_str(), named, MAX_PATH);
-    EXPECT_EQ(std::wstring(named), user) << folder;
+    // The fixture records its install folder: the folder given, spelt as given.
+    EXPECT_EQ(ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder"), user + L"\\App\\");
     const TRunLogFile log = ReadRunLog(user + L"\\setup.log");
     EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty()) << Listed(log);
 }
 
-// Unattended, a folder that cannot be reached fails in the log only: /D= naming a folder to be
-// made in characters code page 936 cannot say, or a temporary folder with no usable form.
-TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
+// Unattended, a folder whose name holds a lone UTF-16 surrogate, which no text of ours spells,
+// fails in the log only: given by /D=, or the temporary folder.
+TEST(SetupRunSilent, ALoneSurrogateInAFolderEndsTheRunWithoutABox)
 {
     const std::wstring temp = MakeScratchFolder(L"silent-unusable");
     const struct {
         const char *Name;
         std::wstring Parameters, Temp, LogLine;
     } cases[] = {
-        {"install folder", L"/D=" + temp + L"\\Zoë\\App", temp, L"code page 936"},
-        {"temporary folder", L"", temp + L"\\Zoë", L"TEMP"},
+        {"install folder", L"/D=" + temp + L"\\Zo\xD83D\\App", temp, L"lone UTF-16 surrogate"},
+        {"temporary folder", L"", temp + L"\\Zo\xD83D", L"lone UTF-16 surrogate (U+D83D)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -582,7 +580,7 @@ TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
         EXPECT_FALSE(run.TimedOut);
         EXPECT_EQ(run.ExitCode, 1u);
         EXPECT_TRUE(run.MessageBoxes.empty());
-        EXPECT_FALSE(Exists(temp + L"\\Zoë")) << "nothing made";
+        EXPECT_EQ(FolderEntries(temp), std::vector<std::wstring>{}) << "nothing made";
         const TRunLogFile log = ReadRunLog(LogIn(logFolder));
         EXPECT_FALSE(log.LineWith({L"  Error  ", c.LogLine}).empty()) << Listed(log);
     }
