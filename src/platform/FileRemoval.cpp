@@ -99,7 +99,7 @@ bool ListFolder(const AnsiString &path, TStringList &names)
     return true;
 }
 
-bool CopyFileTo(const AnsiString &from, const AnsiString &to)
+bool CopyToNewFile(const AnsiString &from, const AnsiString &to)
 {
-    return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), FALSE) != 0;
+    return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), TRUE) != 0;
 }

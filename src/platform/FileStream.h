@@ -7,7 +7,8 @@
 
 class TFileStream : public TStream {
 public:
-    enum TMode { fmOpenRead, fmCreate };
+    // fmCreate replaces a file at the path; fmCreateNew fails where anything is there already.
+    enum TMode { fmOpenRead, fmCreate, fmCreateNew };
 
     // Raises EFileError naming the path and the system's reason when the file cannot be opened.
     TFileStream(const AnsiString &path, TMode mode);

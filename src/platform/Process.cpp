@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/PathForms.h"
+#include "platform/RunFolder.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -78,6 +79,8 @@ void DeleteTempFiles()
         for (const AnsiString &folder : folders)
             if (!Gone(folder) && (RemoveDirectoryW(ToWide(folder).c_str()), !Gone(folder)))
                 left = true;
+        if (!RemoveRunFolder())
+            left = true;
         if (!left)
             return;
         Sleep(DeleteRetryMs);

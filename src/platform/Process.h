@@ -24,6 +24,6 @@ AnsiString CommandLine();
 // code page 936 cannot say has '?' in their places in CommandLine().
 std::wstring CommandLineText(std::size_t at, std::size_t length);
 
-// Deletes every listed file in list order, then removes the listed folders; what cannot be
-// deleted is skipped.
+// Deletes every listed file in list order, then removes the listed folders, then the run folder
+// with whatever it still holds; what cannot be deleted is skipped.
 void DeleteTempFiles();

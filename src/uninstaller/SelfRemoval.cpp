@@ -4,6 +4,7 @@
 #include "platform/FileRemoval.h"
 #include "platform/Files.h"
 #include "platform/ProcessLaunch.h"
+#include "platform/RunFolder.h"
 
 namespace {
 
@@ -23,18 +24,25 @@ void LeaveCleanupBehind(const AnsiString &programPath, const TStringList &folder
 {
     AnsiString copy;
     try {
-        copy = MakeTempName(".exe");
+        copy = NewRunFolderItem(".exe");
     } catch (const EError &) {
         RemoveAtReboot(programPath, folders);
         return;
     }
     const AnsiString commandLine =
         "\"" + copy + "\" " + CleanupArguments(CurrentProcessId(), programPath, folders);
-    // The copy works from the temporary folder: as its current folder, one of ours would be held open.
-    if (!CopyFileTo(programPath, copy) || !StartProgram(copy, commandLine, ExtractFilePath(copy))) {
-        RemoveInstalledFile(copy, 1, 0);
+    // The copy works from the run folder: as its current folder, one of ours would be held open.
+    if (!CopyToNewFile(programPath, copy) || !StartProgram(copy, commandLine, RunFolderPath())) {
+        RemoveRunFolder();
         RemoveAtReboot(programPath, folders);
+        return;
     }
+    // Nothing can delete the running copy, nor the folder that holds it: the restart does, in this
+    // order; without administrator rights they stay until the user's temporary files are cleaned.
+    AnsiString folder = RunFolderPath();
+    folder.pop_back(); // a folder is named to the system without its last backslash
+    ScheduleRemovalAtReboot(copy);
+    ScheduleRemovalAtReboot(folder);
 }
 
 int RunCleanup(const TUninstallArguments &arguments)
@@ -49,8 +57,5 @@ int RunCleanup(const TUninstallArguments &arguments)
         if (result == TRemoval::NotEmpty || result == TRemoval::Failed)
             ScheduleRemovalAtReboot(folder);
     }
-    // Nothing else can delete this copy: the restart does, or the user's cleaning of the
-    // temporary folder when the system refuses to schedule it.
-    ScheduleRemovalAtReboot(RunningProgramPath());
-    return 0;
+    return 0; // this copy and its folder go at the restart, as the uninstaller arranged
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The uninstaller cannot delete its own file while it runs. It leaves a copy of itself in the
-// temporary folder that waits for it to end, deletes it, removes the recorded folders that only
-// held it, and has its own file deleted at the next restart. The work itself stays in the
+// The uninstaller cannot delete its own file while it runs. It leaves a copy of itself in its
+// run folder (RunFolder.h) that waits for it to end, deletes it and removes the recorded folders
+// that only held it; the copy and the run folder are deleted at the next restart. The work itself stays in the
 // process the user (or a script) started, so that its exit code and its end are the
 // uninstallation's.
 

@@ -166,8 +166,8 @@ TUninstallArguments GivenArguments()
 
 int RunUninstaller()
 {
-    // Before anything loads a library by name, in every copy: the clean-up copy runs from the
-    // user's temporary folder, elevated when the uninstaller was, and a DLL planted there must
+    // Before anything loads a library by name, in every copy: the clean-up copy runs from a
+    // temporary folder, elevated when the uninstaller was, and a DLL planted beside it must
     // never be picked up.
     RestrictDllSearchToSystemFolder();
     Application::Initialize();

@@ -1,6 +1,6 @@
 // setup.exe run as a user starts it, watched from outside: what it shows, how it ends, and
-// what it leaves in the temporary folder.
-#include "support/ProgramRunner.h"
+// what it leaves in the temporary folders.
+#include "SetupRunSupport.h"
 #include "support/RunLogFile.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,6 @@
 namespace {
 
 std::wstring SetupExe() { return HostPathToWindows(SETUP_EXE); }
-std::wstring PackagedSetup(const char *name)
-{
-    return HostPathToWindows(std::string(PACKAGES_DIR) + "/" + name + "/setup.exe");
-}
-
-struct TIsolatedRun : TRunResult {
-    std::vector<std::wstring> LeftInTemp;
-};
-
-// Runs a setup with a temporary folder of its own and reports what stayed in it.
-TIsolatedRun RunIsolated(const std::wstring &program, const std::wstring &parameters)
-{
-    TRunOptions options;
-    options.TempFolder = MakeScratchFolder(L"setup");
-    TIsolatedRun run;
-    static_cast<TRunResult &>(run) = RunProgram(program, parameters, options);
-    run.LeftInTemp = FolderEntries(options.TempFolder);
-    return run;
-}
 
 } // namespace
 
@@ -155,8 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 namespace {
-
-bool Exists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::wstring ReadUserValue(const wchar_t *subKey, const wchar_t *name)
 {
@@ -423,7 +402,8 @@ TEST(SetupRunSilent, AFolderAndALogOutsideCodePage936AreUsedAsGiven)
 }
 
 // Unattended, a folder that cannot be reached fails in the log only: /D= naming a folder to be
-// made in characters code page 936 cannot say, or a temporary folder with no usable form.
+// made in characters code page 936 cannot say, or a temporary folder with no usable form, into
+// which the fixture installs (the run's own files lie in the Windows Temp, as it is elevated).
 TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
 {
     const std::wstring temp = MakeScratchFolder(L"silent-unusable");
@@ -432,7 +412,7 @@ TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
         std::wstring Parameters, Temp, LogLine;
     } cases[] = {
         {"install folder", L"/D=" + temp + L"\\Zoë\\App", temp, L"code page 936"},
-        {"temporary folder", L"", temp + L"\\Zoë", L"TEMP"},
+        {"temporary folder", L"", temp + L"\\Zoë", L"first.txt"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
