@@ -164,19 +164,27 @@ build_target_deps() {
 }
 
 # deps_key <triple>: a hash of everything that decides the libraries of one target: the library
-# versions (GoogleTest's is Debian's package), each compiler with its version and thread model,
-# the toolchain file, and this recipe (the functions that build). The inputs are kept beside the
+# versions (GoogleTest's is Debian's package), each compiler with its package version and thread
+# model, the binutils, nasm and cmake, the toolchain file, and this recipe (the functions that
+# build, with their flags). The inputs are kept beside the
 # libraries in key.txt.
 deps_key_inputs() {
   local triple=$1 tool
   echo "libjpeg-turbo $JPEG_VERSION, xz-utils $XZ_VERSION, libdeflate $DEFLATE_VERSION"
   with_tests "$triple" && dpkg-query -W -f='googletest ${Version}\n' googletest
   for tool in "$(toolchain_compiler "$triple" C)" "$(toolchain_compiler "$triple" CXX)"; do
-    echo "$tool: $("$tool" -dumpfullversion), $("$tool" -v 2>&1 | grep '^Thread model')"
+    echo "$tool: $(package_of "$tool"), $("$tool" -v 2>&1 | grep -E '^(gcc version|Thread model)' | paste -sd' ')"
   done
-  echo "cmake $(cmake --version | head -n1)"
+  echo "$triple-ar: $(package_of "$triple-ar"); nasm: $(package_of nasm); $(cmake --version | head -n1)"
   cat "$(toolchain_file "$triple")"
   declare -f toolchain_compiler with_tests build_target_deps
+}
+# package_of <program>: the Debian package that installed it, with its exact version
+package_of() {
+  local file package
+  file=$(readlink -f "$(command -v "$1")")
+  package=$(dpkg-query -S "$file" 2>/dev/null | head -n1 | cut -d: -f1) || true
+  [ -n "$package" ] && dpkg-query -W -f='${Package} ${Version}' "$package" || echo "$file (no package)"
 }
 deps_key() { deps_key_inputs "$1" | sha256sum | cut -c1-16; }
 

@@ -5,11 +5,13 @@
 #   scripts/demo.sh            screenshots in build/demo/screenshots
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/step.sh
+STEP_TAG=demo
 
 scripts/bootstrap.sh
 for preset in host-release win64; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" >/dev/null
+  step "configuring $preset" cmake --preset "$preset"
+  step "building $preset" cmake --build --preset "$preset"
 done
 
 out=$PWD/build/demo

@@ -12,10 +12,11 @@ void ShowInfo(const AnsiString &text)
                 MB_ICONINFORMATION | MB_OK);
 }
 
-bool AskYesNo(const AnsiString &text)
+bool AskYesNo(const AnsiString &text, TDefaultAnswer defaultAnswer)
 {
+    const UINT defaultButton = defaultAnswer == TDefaultAnswer::daNo ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
     return MessageBoxW(GetActiveWindow(), ToWide(text).c_str(), ToWide(MessageCaption).c_str(),
-                       MB_ICONQUESTION | MB_YESNO) == IDYES;
+                       MB_ICONQUESTION | MB_YESNO | defaultButton) == IDYES;
 }
 
 namespace {

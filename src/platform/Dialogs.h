@@ -6,8 +6,11 @@
 
 #include "core/AnsiString.h"
 
+enum class TDefaultAnswer { daYes, daNo };
+
 void ShowInfo(const AnsiString &text);
-bool AskYesNo(const AnsiString &text);
+// True for Yes. The default answer is what Enter gives.
+bool AskYesNo(const AnsiString &text, TDefaultAnswer defaultAnswer = TDefaultAnswer::daYes);
 void ShowErrorBox(const AnsiString &text);
 // In an unattended run (/S) no error box is shown: whoever started the run reads its exit code
 // and its log. Set once, before the run.

@@ -30,6 +30,8 @@ TfrmAddition::TfrmAddition(TWinControl &pageArea, TInstallWizard &engine)
     CheckBox2.OnClick = [this] { Engine.ProcessParms.CreateQuickLaunchShortcut = CheckBox2.Checked(); };
     Label3.OnClick = [this] { CheckBox1.Toggle(); };
     Label4.OnClick = [this] { CheckBox2.Toggle(); };
+    CheckBox1.NameLabel = &Label3;
+    CheckBox2.NameLabel = &Label4;
 }
 
 void TfrmAddition::InitPage()

@@ -34,6 +34,7 @@ TfrmComponent::TfrmComponent(TWinControl &pageArea, TInstallWizard &engine)
     for (TLabel *label : {&Label4, &Label9, &lbSize})
         label->SetTransparent(false);
     lv_Component.OnChange = [this](int row, TItemChange change) { ListChanged(row, change); };
+    lv_Component.NameLabel = &Label4;
 }
 
 void TfrmComponent::InitPage()

@@ -48,6 +48,7 @@ void TfrmFinishIns::AddFinishOption(const AnsiString &value, int number)
     box.OnClick = [this, &box, number] { OptionClicked(box, number); };
     option->Label = std::make_unique<TLabel>(*this, OptionLabelLeft, NextOptionTop, items.empty() ? AnsiString() : items[0]);
     TLabel &label = *option->Label;
+    box.NameLabel = &label;
     label.OnClick = [this, &label, number] { OptionClicked(label, number); };
     option->Target = items.size() > 1 ? items[1] : AnsiString();
     NextOptionTop += OptionSpacing;

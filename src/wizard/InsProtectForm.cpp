@@ -20,6 +20,7 @@ TfrmProtect::TfrmProtect(TWinControl &pageArea, TInstallWizard &engine)
     Label5.SetAnchors(akLeft | akBottom);
     Panel10.SetAnchors(akAll);
     WebBrowser1.SetAlign(TAlign::alClient);
+    WebBrowser1.NameLabel = &Label6;
 }
 
 void TfrmProtect::InitPage()

@@ -20,6 +20,9 @@ TfrmLanguage::TfrmLanguage(TInstallWizard &engine)
     BitBtn2.Hint = AnsiString(TextKeys::DialogCancelButton.Key);
     BitBtn1.ModalResult = mrOk;
     BitBtn2.ModalResult = mrCancel;
+    SetDefaultButton(&BitBtn1);
+    CancelButton = &BitBtn2;
+    cb_Language.NameLabel = &Label1;
     cb_Language.OnChange = [this] { ApplySelection(); };
     OnClose = [this](TModalResult result) {
         if (result != mrOk)

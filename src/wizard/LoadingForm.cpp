@@ -11,6 +11,7 @@ TfrmLoading::TfrmLoading(TInstallWizard &engine)
       Engine(engine)
 {
     Label1.Hint = AnsiString(TextKeys::LoadingText.Key);
+    ProgressBar1.NameLabel = &Label1;
     Engine.SetLoadingProgressHandler(
         [this](const AnsiString &fileName, std::int64_t total, std::int64_t done) { LoadingProgress(fileName, total, done); });
     SetCaption(Engine.LookupText(TextKeys::LoadingCaption.Key, Caption()));

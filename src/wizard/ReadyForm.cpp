@@ -18,6 +18,7 @@ TfrmReady::TfrmReady(TWinControl &pageArea, TInstallWizard &engine)
     Label11.SetAnchors(akLeft | akTop | akRight);
     Label27.SetAnchors(akLeft | akTop | akRight);
     Memo1.SetAnchors(akAll);
+    Memo1.NameLabel = &Label10;
 }
 
 void TfrmReady::InitPage()
@@ -53,4 +54,5 @@ void TfrmReady::ActivatePage()
         Memo1.AddLine({});
         Memo1.AddLine(AnsiString(WizardTexts::ReadyQuickLaunchLine));
     }
+    Memo1.ShowFromStart(); // its first line in view when it takes the focus
 }

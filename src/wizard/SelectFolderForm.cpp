@@ -23,7 +23,10 @@ TfrmSelectFolder::TfrmSelectFolder(TInstallWizard &engine)
 {
     BitBtn1.ModalResult = mrOk;
     BitBtn2.ModalResult = mrCancel;
+    SetDefaultButton(&BitBtn1);
     CancelButton = &BitBtn2;
+    Edit1.NameLabel = &Label1;
+    ShellTreeView1.NameLabel = &Label1;
     ShellTreeView1.OnChange = [this] { SelectionChanged(); };
 }
 

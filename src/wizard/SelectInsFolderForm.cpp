@@ -51,6 +51,7 @@ TfrmSelectInsFolder::TfrmSelectInsFolder(TWinControl &pageArea, TInstallWizard &
     Edit1.OnChange = [this] { EditChanged(); };
     BitBtn1.OnClick = [this] { BrowseClicked(); };
     Timer1.OnTimer = [this] { Search(); };
+    Edit1.NameLabel = &Label2;
 }
 
 void TfrmSelectInsFolder::InitPage()

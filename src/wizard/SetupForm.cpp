@@ -67,6 +67,7 @@ TFrmSetup::TFrmSetup(TInstallWizard &engine)
     };
     bPrevious.OnClick = [this] { ShowRow(PreviousRow()); };
     bCancel.OnClick = [this] { Close(); };
+    CancelButton = &bCancel; // Escape: the cancel question, or Finish on the finish page
     OnShow = [this] { ShowRow(RowWelcome); };
     OnCloseQuery = [this] { return AnswerCloseRequest(); };
 
@@ -172,6 +173,23 @@ void TFrmSetup::ApplyButtonStates(const TPAGE_CHILD_FORM_DATA &row)
     ApplyButton(bPrevious, row.Previous);
     ApplyButton(bNext, row.Next);
     ApplyButton(bCancel, row.Cancel);
+    // Enter goes on: Next (我同意, 安装), or Finish where there is no Next; nothing while installing.
+    if (row.Next.Visible && row.Next.Enabled)
+        SetDefaultButton(&bNext);
+    else if (row.Cancel.Visible && row.Cancel.Enabled)
+        SetDefaultButton(&bCancel);
+    else
+        SetDefaultButton(nullptr);
+}
+
+void TFrmSetup::FocusPage(TfrmBasePage &page)
+{
+    if (TWinControl *first = page.FirstTabStop())
+        SetActiveControl(*first);
+    else if (DefaultButton())
+        SetActiveControl(*DefaultButton());
+    else
+        SetActiveControl(*this); // the keys still come to the window
 }
 
 void TFrmSetup::ShowPageInFront(TfrmBasePage &page)
@@ -201,6 +219,8 @@ void TFrmSetup::ShowRow(int index)
     }
     row.Page->OnPaint = [this](const TJpegPicture &picture) { MirrorBackground(picture); };
     ShowPageInFront(*row.Page);
+    if (index == RowProgress) // its activation is the installation
+        FocusPage(*row.Page);
     try {
         row.Page->ActivatePage();
     } catch (...) {
@@ -208,8 +228,11 @@ void TFrmSetup::ShowRow(int index)
             StayOnProgressPage(Engine.LookupText(TextKeys::CancelButton.Key, TextKeys::CancelButton.BuiltIn));
         throw;
     }
-    if (index == RowProgress)
+    if (index == RowProgress) {
         ShowRow(NextRow());
+        return;
+    }
+    FocusPage(*row.Page);
     if (index == RowFinish)
         Closing = TCloseMode::cmFree;
 }
@@ -220,6 +243,8 @@ void TFrmSetup::StayOnProgressPage(const AnsiString &cancelCaption)
     bCancel.SetCaption(cancelCaption);
     bCancel.SetVisible(true);
     bCancel.SetEnabled(true);
+    SetDefaultButton(&bCancel);
+    SetActiveControl(bCancel);
 }
 
 void TFrmSetup::MirrorBackground(const TJpegPicture &picture)
@@ -238,6 +263,8 @@ bool TFrmSetup::AnswerCloseRequest()
     case TCloseMode::cmFree:
         return true;
     default:
-        return AskYesNo(Engine.LookupText(TextKeys::CancelQuestion.Key, TextKeys::CancelQuestion.BuiltIn));
+        // Enter answers No: a key pressed once too often must not end the installation.
+        return AskYesNo(Engine.LookupText(TextKeys::CancelQuestion.Key, TextKeys::CancelQuestion.BuiltIn),
+                        TDefaultAnswer::daNo);
     }
 }

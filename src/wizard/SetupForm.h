@@ -72,7 +72,10 @@ public:
 private:
     void BuildPageTable();
     void SetUpAuthorLink();
+    // The row's buttons, and which of them Enter presses.
     void ApplyButtonStates(const TPAGE_CHILD_FORM_DATA &row);
+    // The focus goes to the page's first control that takes it, or else the default button.
+    void FocusPage(TfrmBasePage &page);
     void ShowPageInFront(TfrmBasePage &page);
     // The installation has run (or failed) and no page follows: the wizard stays on the progress
     // page, and its Cancel button closes it without a question.

@@ -20,6 +20,7 @@ TfrmSoftDescription::TfrmSoftDescription(TWinControl &pageArea, TInstallWizard &
     Label17.SetAnchors(akLeft | akBottom);
     Panel9.SetAnchors(akAll);
     WebBrowser1.SetAlign(TAlign::alClient);
+    WebBrowser1.NameLabel = &Label16;
 }
 
 void TfrmSoftDescription::InitPage()

@@ -38,6 +38,8 @@ TfrmStartFolder::TfrmStartFolder(TWinControl &pageArea, TInstallWizard &engine)
     CheckBox1.OnClick = [this] { Engine.ProcessParms.CreateStartMenuShortcuts = CheckBox1.Checked(); };
     Label3.OnClick = [this] { CheckBox1.Toggle(); };
     BitBtn1.OnClick = [this] { BrowseClicked(); };
+    Edit1.NameLabel = &Label2;
+    CheckBox1.NameLabel = &Label3;
 }
 
 void TfrmStartFolder::InitPage()

@@ -28,6 +28,8 @@ TfrmStartIns::TfrmStartIns(TWinControl &pageArea, TInstallWizard &engine)
     ProgressBar1.SetAnchors(akLeft | akTop | akRight);
     mInstall.SetAnchors(akAll);
     mInstall.Hide();
+    ProgressBar1.NameLabel = &Label28;
+    mInstall.NameLabel = &Label28;
 }
 
 void TfrmStartIns::InitPage()

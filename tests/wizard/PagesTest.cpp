@@ -124,9 +124,11 @@ const char LicenceHtml[] =
     "<body><h3>\xD1\xDD\xCA\xBE &amp; \xD0\xED\xBF\xC9</h3>\r\n<p>\xB5\xDA\xD2\xBB\xCC\xF5\r\n   "
     "\xCC\xF5\xBF\xEE</p><ol><li>one</li><li>two</li></ol></body></html>";
 
-TEST_F(Pages, TheAgreementShowsItsDocumentAsTextWhereNoBrowserLoadsIt)
+// Where the document cannot be shown (here: no HTML engine), its text is there at once, long
+// before the timeout that is kept for a navigation that neither completes nor fails.
+TEST_F(Pages, TheAgreementShowsItsDocumentAsTextAtOnceWhereNoBrowserCanShowIt)
 {
-    THtmlView::LoadTimeoutMs = 300;
+    THtmlView::LoadTimeoutMs = 10 * 60 * 1000;
     AddSetting(PageAgreement, KeyAgreementFile, Scratch.Write("licence.htm", LicenceHtml));
     AddSetting(PageReadme, KeyReadmeFile, Scratch.Path("missing.htm"));
     TFrmSetup frame(*Engine);
@@ -160,33 +162,29 @@ bool ShowsDarkPixels(HWND window, int width, int height)
     return dark;
 }
 
-// A user who reaches the agreement before the browser control is given up on: the page fills in
-// by itself once the text is ready, with the text box on top where the document goes and drawn
-// on the screen, also where the browser control leaves a window of its own in the view.
-TEST_F(Pages, TheAgreementShownBeforeTheTextIsReadyFillsInByItself)
+// The text shown in place of the document is on top where the document goes and drawn on the
+// screen, also where the browser control leaves a window of its own in the view (as an engine
+// that keeps its window after it is closed).
+TEST_F(Pages, TheAgreementTextIsOnTopAndDrawn)
 {
-    THtmlView::LoadTimeoutMs = 300;
     IncludePages({PageWelcome, PageAgreement});
-    AddSetting(PageAgreement, KeyAgreementFile, Scratch.Write("licence.txt", "\xD0\xED\xBF\xC9\r\nsecond line"));
     for (const bool windowLeft : {false, true}) {
         SCOPED_TRACE(windowLeft ? "a window left in the view" : "nothing left in the view");
         TFrmSetup frame(*Engine);
         TfrmProtect &agreement = Agreement(frame);
         HWND view = agreement.WebBrowser1.Handle();
-        if (windowLeft) { // as an engine that keeps its window after it is closed
+        if (windowLeft) {
             RECT client;
             GetClientRect(view, &client);
             CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_WHITERECT | SS_NOTIFY, 0, 0,
                             client.right, client.bottom, view, nullptr, GetModuleHandleW(nullptr), nullptr);
         }
+        agreement.WebBrowser1.Navigate(Scratch.Write("licence.txt", "\xD0\xED\xBF\xC9\r\nsecond line"));
+        if (agreement.WebBrowser1.ShowsBrowser() || !agreement.WebBrowser1.ShowsText())
+            GTEST_SKIP() << "a browser engine is loading the document here";
         frame.Show();
         Click(frame.bNext);
         ASSERT_EQ(frame.CurrentRow(), TFrmSetup::RowAgreement);
-        ASSERT_FALSE(agreement.WebBrowser1.ShowsText()) << "the page is shown before the text is ready";
-        for (int i = 0; i < 100 && !agreement.WebBrowser1.ShowsText() && !agreement.WebBrowser1.ShowsBrowser(); ++i)
-            Pump(20);
-        if (agreement.WebBrowser1.ShowsBrowser())
-            GTEST_SKIP() << "a browser engine loaded the document here";
         Pump(100);
         HWND box = FindWindowExW(view, nullptr, L"Edit", nullptr);
         ASSERT_NE(box, nullptr);

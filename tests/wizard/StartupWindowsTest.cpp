@@ -144,26 +144,25 @@ TEST_F(LanguageDialog, ListsTheLanguagesAndAppliesEachChoiceAtOnce)
 
 TEST_F(LanguageDialog, OkKeepsTheChoiceAndEveryOtherWayOutRestoresTheEarlierLanguage)
 {
-    enum TWay { ByOk, ByCancel, ByCloseBox };
-    for (TWay way : {ByOk, ByCancel, ByCloseBox}) {
+    enum TWay { ByOk, ByCancel, ByCloseBox, ByEscape };
+    for (TWay way : {ByOk, ByCancel, ByCloseBox, ByEscape}) {
         SCOPED_TRACE("way " + std::to_string(way));
         Engine->LoadLanguage(TestTexts::Chinese);
         TfrmLanguage dialog(*Engine);
         TSteps steps;
         steps.Then([&] { Choose(dialog.cb_Language, 1); })
             .Then([&] {
-                // Escape is not a way out of this dialog.
-                PostMessageW(dialog.cb_Language.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
-                PostMessageW(dialog.cb_Language.Handle(), WM_KEYUP, VK_ESCAPE, 0);
-            })
-            .Then([&] {
                 EXPECT_TRUE(IsWindowVisible(dialog.Handle()));
                 if (way == ByOk)
                     Click(dialog.BitBtn1);
                 else if (way == ByCancel)
                     Click(dialog.BitBtn2);
-                else
+                else if (way == ByCloseBox)
                     SendMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                else { // Escape is Cancel, as in every dialog
+                    PostMessageW(dialog.cb_Language.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+                    PostMessageW(dialog.cb_Language.Handle(), WM_KEYUP, VK_ESCAPE, 0);
+                }
             });
         EXPECT_EQ(RunModal(dialog, steps), way == ByOk ? mrOk : mrCancel);
         EXPECT_EQ(Engine->CurrentLanguage, way == ByOk ? AnsiString("English") : TestTexts::Chinese);

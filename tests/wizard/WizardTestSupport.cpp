@@ -218,6 +218,15 @@ BOOL CALLBACK FindBoxes(HWND window, LPARAM param)
         search.Boxes.push_back(window);
     return TRUE;
 }
+
+// The button of a box that is drawn as its default.
+int DefaultButtonOf(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return GetDlgCtrlID(child);
+    return 0;
+}
 } // namespace
 
 TMessageBoxWatcher::TMessageBoxWatcher(int answer) : Answer(answer), Thread([this] { Watch(); }) {}
@@ -247,9 +256,19 @@ void TMessageBoxWatcher::Watch()
             Sleep(20);
             {
                 std::lock_guard<std::mutex> guard(Lock);
-                Boxes.push_back({WindowText(box), text ? WindowText(text) : L""});
+                Boxes.push_back({WindowText(box), text ? WindowText(text) : L"", DefaultButtonOf(box)});
             }
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(Answer.load(), BN_CLICKED), 0);
+            if (Answer.load() == EnterKey) {
+                // To the box's focus, through the box's own loop, as a key press arrives.
+                GUITHREADINFO thread{};
+                thread.cbSize = sizeof thread;
+                GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+                HWND target = thread.hwndFocus ? thread.hwndFocus : box;
+                PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+                PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC0000001);
+            } else {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(Answer.load(), BN_CLICKED), 0);
+            }
             // A later box may get the same handle: this one is counted once it has gone.
             for (int i = 0; i < 250 && IsWindow(box) && IsWindowVisible(box); ++i)
                 Sleep(20);

@@ -87,12 +87,16 @@ TModalResult RunModal(TForm &form, TSteps &steps, DWORD timeoutMs = 20000);
 struct TBoxSeen {
     std::wstring Caption;
     std::wstring Text;
+    int DefaultId = 0; // the button Enter presses
 };
 
 // Watches this process's message boxes from a second thread, records them and presses the
 // answer given for them.
 class TMessageBoxWatcher {
 public:
+    // An answer: Enter pressed in the box, whichever button that is.
+    static constexpr int EnterKey = -1;
+
     explicit TMessageBoxWatcher(int answer = IDOK);
     ~TMessageBoxWatcher();
     void SetAnswer(int answer) { Answer = answer; }

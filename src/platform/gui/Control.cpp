@@ -5,17 +5,21 @@
 #include "core/Errors.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
+#include "platform/gui/AccessibleName.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ExceptionGuard.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Scaling.h"
+#include "platform/gui/Widgets.h"
 
 #include <windowsx.h>
 
 namespace {
 
 const wchar_t *const ControlProperty = L"SetupKit.Control";
+// The system's window procedure of a system control that we subclass.
+const wchar_t *const SystemProcProperty = L"SetupKit.SystemProc";
 TCursor CurrentScreenCursor = TCursor::crDefault;
 int NextControlId = 1000; // clear of IDOK, IDCANCEL and the other dialog command numbers
 
@@ -76,6 +80,11 @@ struct TContainerAccess {
         Guarded([&] { control.WndProc(message); });
         return message.Result;
     }
+    static std::intptr_t DispatchToControl(TWinControl &control, TMessage &message)
+    {
+        Guarded([&] { control.ControlWndProc(message); });
+        return message.Result;
+    }
 };
 
 namespace {
@@ -97,6 +106,25 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPar
     }
     TMessage message{msg, wParam, lParam, 0};
     return TContainerAccess::Dispatch(*control, message);
+}
+
+WNDPROC SystemProc(HWND window) { return reinterpret_cast<WNDPROC>(GetPropW(window, SystemProcProperty)); }
+
+// Every system control we create runs through here first, so that the layer can add to what
+// the system does (see TWinControl::ControlWndProc).
+LRESULT CALLBACK SubclassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC system = SystemProc(window);
+    if (msg == WM_NCDESTROY) {
+        RemovePropW(window, SystemProcProperty);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+        return CallWindowProcW(system, window, msg, wParam, lParam);
+    }
+    auto *control = static_cast<TWinControl *>(GetPropW(window, ControlProperty));
+    if (!control) // going: the control object detached itself first
+        return CallWindowProcW(system, window, msg, wParam, lParam);
+    TMessage message{msg, wParam, lParam, 0};
+    return TContainerAccess::DispatchToControl(*control, message);
 }
 
 } // namespace
@@ -338,6 +366,8 @@ void TWinControl::CreateHandle(const wchar_t *className, unsigned long style, un
     if (!OwnWindowClass) {
         WindowHandle = window;
         SetPropW(window, ControlProperty, this);
+        SetPropW(window, SystemProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
     }
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
     LastClientWidth = ClientWidth();
@@ -470,7 +500,62 @@ void TWinControl::RealignChildren()
 
 void TWinControl::DefaultHandler(TMessage &message)
 {
-    message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
+    if (OwnWindowClass)
+        message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
+    else
+        message.Result = CallWindowProcW(SystemProc(Handle()), Handle(), message.Msg, message.WParam, message.LParam);
+}
+
+void TWinControl::ControlWndProc(TMessage &message)
+{
+    switch (message.Msg) {
+    case WM_SETFOCUS:
+        FocusEntered();
+        break;
+    case WM_GETOBJECT:
+        if (AnswerAccessibilityRequest(message))
+            return;
+        break;
+    }
+    DefaultHandler(message);
+}
+
+void TWinControl::FocusEntered()
+{
+    // Posted: the dialog manager may still restyle buttons after the focus has moved.
+    HWND root = GetAncestor(Handle(), GA_ROOT);
+    if (dynamic_cast<TForm *>(FromHandle(root)))
+        PostMessageW(root, Gui::FocusMovedMessage, 0, 0);
+}
+
+AnsiString TWinControl::AccessibleName() const
+{
+    if (!Text.empty() || !NameLabel)
+        return Text;
+    return NameLabel->Caption();
+}
+
+bool TWinControl::AnswerAccessibilityRequest(TMessage &message)
+{
+    // Where the control has a caption, the system's own object names it already.
+    if (static_cast<LONG>(static_cast<DWORD>(message.LParam)) != OBJID_CLIENT || !Text.empty() || !NameLabel)
+        return false;
+    message.Result = Gui::AccessibleObjectNamed(Handle(), message.WParam, ToWide(WithoutMnemonic(AccessibleName())));
+    return message.Result != 0;
+}
+
+TWinControl *TWinControl::FirstTabStop()
+{
+    // Our own flags rather than the windows': the top-level window may not be shown yet.
+    if (!Handle() || !IsVisible || !IsEnabled)
+        return nullptr;
+    if (GetWindowLongW(Handle(), GWL_STYLE) & WS_TABSTOP)
+        return this;
+    for (TControl *child : Children)
+        if (auto *window = dynamic_cast<TWinControl *>(child))
+            if (TWinControl *stop = window->FirstTabStop())
+                return stop;
+    return nullptr;
 }
 
 void TWinControl::Notify(int, std::intptr_t, std::intptr_t &) {}
@@ -552,6 +637,17 @@ void TWinControl::MouseMessage(TMessage &message)
 void TWinControl::WndProc(TMessage &message)
 {
     switch (message.Msg) {
+    case WM_CLOSE:
+        // Only a top-level window closes. A multi-line edit box asks its parent to close when
+        // it sees Escape; a page or a view must not go for that.
+        if (Parent()) {
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_SETFOCUS:
+        FocusEntered();
+        break;
     case WM_ERASEBKGND:
         message.Result = 1; // WM_PAINT paints everything, buffered
         return;

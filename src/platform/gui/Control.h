@@ -15,6 +15,7 @@
 
 class TCanvas;
 class TForm;
+class TLabel;
 class TWinControl;
 
 // A window message as the window procedure received it; handlers set Result.
@@ -149,6 +150,16 @@ public:
     void Invalidate();
     // Invalidates and paints at once.
     void Repaint();
+    // The first control in this container (or this control itself) that Tab stops at: visible,
+    // enabled and a tab stop, in the tab order; none when there is none.
+    TWinControl *FirstTabStop();
+
+    // The label that names the control for a screen reader when the control has no caption of
+    // its own (an edit box, a list, a check box drawn without text). The label must live as long
+    // as the control.
+    TLabel *NameLabel = nullptr;
+    // What a screen reader calls the control: its caption, or the text of its NameLabel.
+    AnsiString AccessibleName() const;
     // The graphic control at a point of the client area (topmost first), or none. The point is
     // in design coordinates, as the controls' bounds are.
     TGraphicControl *GraphicControlAt(int x, int y) const;
@@ -163,6 +174,10 @@ protected:
     // Our containers' message handler; the default paints graphic children and routes the mouse.
     virtual void WndProc(TMessage &message);
     void DefaultHandler(TMessage &message);
+    // The messages of a system control (an edit box, a button...) before the system's own
+    // window procedure, which DefaultHandler calls. The default tells the form when the control
+    // takes the focus and answers a screen reader with the control's AccessibleName.
+    virtual void ControlWndProc(TMessage &message);
     // A WM_COMMAND (code = notification code) or WM_NOTIFY (code = header code, data = the
     // header) that a system control sent its parent about itself.
     virtual void Notify(int code, std::intptr_t data, std::intptr_t &result);
@@ -192,6 +207,10 @@ private:
 
     void PaintMessage();
     void MouseMessage(TMessage &message);
+    // The top-level form around the control learns that the focus moved (its default button).
+    void FocusEntered();
+    // A screen reader asks for the control: the system's object for it, with our name.
+    bool AnswerAccessibilityRequest(TMessage &message);
     void SetMouseControl(TGraphicControl *control);
     void RealignChildren();
     void ForgetChild(TControl *child);

@@ -46,6 +46,13 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM param)
 
 bool IsDescendant(HWND ancestor, HWND window) { return window && (window == ancestor || IsChild(ancestor, window)); }
 
+BOOL CALLBACK MarkDefaultButton(HWND window, LPARAM shown)
+{
+    if (auto *button = dynamic_cast<TButton *>(TWinControl::FromHandle(window)))
+        button->ShowAsDefault(button == reinterpret_cast<TButton *>(shown));
+    return TRUE;
+}
+
 // The window messages of per-monitor DPI (Windows 8.1 and 10), named here as older headers lack them.
 constexpr UINT DpiChangedMessage = 0x02E0;       // WM_DPICHANGED
 constexpr UINT GetDpiScaledSizeMessage = 0x02E4; // WM_GETDPISCALEDSIZE
@@ -159,6 +166,34 @@ void TForm::BringToFront()
         SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (IsTopLevel() ? 0 : SWP_NOACTIVATE));
 }
 
+void TForm::SetDefaultButton(TButton *button)
+{
+    Default = button;
+    ShowDefaultButton();
+}
+
+void TForm::ShowDefaultButton()
+{
+    if (!Handle() || !IsTopLevel())
+        return;
+    HWND focus = GetFocus();
+    auto *shown = IsDescendant(Handle(), focus) ? dynamic_cast<TButton *>(FromHandle(focus)) : nullptr;
+    if (!shown && Default && Default->Visible() && Default->Enabled())
+        shown = Default;
+    EnumChildWindows(Handle(), MarkDefaultButton, reinterpret_cast<LPARAM>(shown));
+}
+
+void TForm::SetActiveControl(TWinControl &control)
+{
+    TControl *top = this;
+    while (top->Parent())
+        top = top->Parent();
+    auto *root = static_cast<TForm *>(top); // the top of every control is a form
+    root->LastFocus = control.Handle();
+    if (root->Handle() && GetActiveWindow() == root->Handle())
+        ::SetFocus(control.Handle());
+}
+
 bool TForm::CanClose() { return !OnCloseQuery || OnCloseQuery(); }
 
 void TForm::Close()
@@ -207,8 +242,15 @@ TModalResult TForm::ShowModal()
     ModalLoopRunning = true;
     Show();
     SetForegroundWindow(Handle());
-    if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE))
-        ::SetFocus(first);
+    if (!IsChild(Handle(), GetFocus())) { // activation gave the focus to the window itself
+        if (LastFocus && IsChild(Handle(), LastFocus))
+            ::SetFocus(LastFocus);
+        else if (TWinControl *first = FirstTabStop())
+            first->SetFocus();
+        else
+            SetFocus(); // the keys come to the window, which passes them on as a dialog does
+    }
+    ShowDefaultButton();
     while (Result == mrNone) {
         MSG msg;
         if (Application::Terminated() || GetMessageW(&msg, nullptr, 0, 0) <= 0) {
@@ -219,10 +261,7 @@ TModalResult TForm::ShowModal()
             Result = mrCancel;
             break;
         }
-        if (!IsDialogMessageW(Handle(), &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        Application::HandleMessage(msg);
         AnswerCloseRequest();
     }
     if (OnClose)
@@ -234,7 +273,11 @@ void TForm::WndProc(TMessage &message)
 {
     switch (message.Msg) {
     case WM_CLOSE:
-        Close();
+        if (IsTopLevel()) // a page is no window of its own to the user
+            Close();
+        return;
+    case Gui::FocusMovedMessage:
+        ShowDefaultButton();
         return;
     case DpiChangedMessage:
         if (IsTopLevel()) {
@@ -263,14 +306,14 @@ void TForm::WndProc(TMessage &message)
         }
         break;
     case DM_GETDEFID:
-        if (DefaultButton && DefaultButton->Handle()) {
-            message.Result = MAKELRESULT(GetDlgCtrlID(DefaultButton->Handle()), DC_HASDEFID);
+        if (Default && Default->Handle()) {
+            message.Result = MAKELRESULT(GetDlgCtrlID(Default->Handle()), DC_HASDEFID);
             return;
         }
         break;
     case WM_COMMAND:
         if (!message.LParam || !FromHandle(reinterpret_cast<HWND>(message.LParam))) {
-            TButton *button = LOWORD(message.WParam) == IDOK       ? DefaultButton
+            TButton *button = LOWORD(message.WParam) == IDOK       ? Default
                               : LOWORD(message.WParam) == IDCANCEL ? CancelButton
                                                                    : nullptr;
             if (button && button->Visible() && button->Enabled())

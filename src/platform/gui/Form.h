@@ -11,6 +11,11 @@
 // Closing: a close request (Close, the close box, the system menu, Alt+F4) of a modal form is
 // held until its own message loop is back in control, then answered by OnCloseQuery; requests
 // made while an event handler runs (and pumps messages) are therefore answered after it.
+//
+// Keyboard: a top-level form is a dialog to the keyboard (see Application::HandleMessage). Tab
+// and Shift+Tab go through its controls, pages included, in the order they were created; Enter
+// presses the focused push button, or else the DefaultButton, which is drawn as the default;
+// Escape presses the CancelButton.
 
 #include <functional>
 #include <vector>
@@ -55,8 +60,15 @@ public:
     // Every control created in this form, in creation order, whatever container holds it.
     const std::vector<TControl *> &Components() const { return OwnedControls; }
 
-    TButton *DefaultButton = nullptr; // pressed by Enter
-    TButton *CancelButton = nullptr;  // pressed by Escape
+    TButton *DefaultButton() const { return Default; }
+    // Pressed by Enter wherever the focus is, but on another push button or a control that takes
+    // Enter itself; none for no default.
+    void SetDefaultButton(TButton *button);
+    TButton *CancelButton = nullptr; // pressed by Escape
+
+    // The control that has the keyboard focus in this window (of a child form, in the top-level
+    // window around it), now or, while the window is not active, from when it is activated.
+    void SetActiveControl(TWinControl &control);
 
     std::function<void()> OnShow;
     std::function<bool()> OnCloseQuery; // false keeps the form open
@@ -73,6 +85,8 @@ private:
     bool CanClose();
     void AnswerCloseRequest();
     bool IsTopLevel() const { return Parent() == nullptr; }
+    // The focused push button, or else the default button, is drawn as the default.
+    void ShowDefaultButton();
     // The window's size for the design's client size at a DPI.
     void FrameSize(int dpi, int &width, int &height) const;
     // Takes a DPI: the window resized around its scaled client area at (left, top), and
@@ -86,6 +100,7 @@ private:
     bool ModalLoopRunning = false;
     bool CloseRequested = false;
     TWindowHandle LastFocus = nullptr;
+    TButton *Default = nullptr;
 };
 
 // The desktop minus the taskbar, in screen coordinates.

@@ -16,5 +16,7 @@ COLORREF ToColorRef(TColor color);
 // The class of our own windows (forms and panels); registered on first use.
 const wchar_t *ContainerClassName();
 HINSTANCE Instance();
+// Posted to a top-level form when the keyboard focus has moved inside it.
+constexpr UINT FocusMovedMessage = WM_APP + 1;
 
 } // namespace Gui

@@ -7,9 +7,12 @@
 #include "platform/FileStream.h"
 #include "platform/Text.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/gui/Widgets.h"
 
 #include <exdisp.h>
+#include <exdispid.h>
 #include <ole2.h>
+#include <olectl.h>
 #include "platform/gui/HtmlText.h"
 
 unsigned THtmlView::LoadTimeoutMs = 3000;
@@ -18,6 +21,23 @@ namespace {
 
 constexpr UINT_PTR LoadingTimer = 1;
 constexpr UINT LoadingPollMs = 100;
+// Posted by the browser control's event sink: the control reported that the document failed.
+constexpr UINT NavigationFailed = WM_APP + 1;
+
+// The class of the HTML document engine that the browser control hands a page to.
+constexpr CLSID HtmlDocumentClass = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+
+// Whether the system has an HTML engine at all: without one (Wine without its Gecko, a
+// stripped-down system) the browser control is created but never shows a document.
+bool HtmlEngineAvailable()
+{
+    IClassFactory *factory = nullptr;
+    if (FAILED(CoGetClassObject(HtmlDocumentClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void **>(&factory))))
+        return false;
+    factory->Release();
+    return true;
+}
 
 // The container side of an embedded OLE control, as little of it as the web browser control
 // needs to show itself in place inside our window.
@@ -122,6 +142,56 @@ private:
     LONG References = 1;
 };
 
+// Hears the browser control's events; a navigation that fails is passed on to the view as a
+// posted message (the view must not release the control from inside its own callback).
+class TBrowserEvents final : public IDispatch {
+public:
+    explicit TBrowserEvents(HWND host) : Host(host) {}
+    HWND Host; // cleared when the view goes
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
+            *object = static_cast<IDispatch *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&References)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        LONG left = InterlockedDecrement(&References);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo **info) override
+    {
+        *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *,
+                                     UINT *) override
+    {
+        if (id == DISPID_NAVIGATEERROR && Host)
+            PostMessageW(Host, NavigationFailed, 0, 0);
+        return S_OK;
+    }
+
+private:
+    ~TBrowserEvents() = default;
+    LONG References = 1;
+};
+
 bool IsHtmlFile(const AnsiString &path)
 {
     const AnsiString name = ExtractFileName(path);
@@ -145,9 +215,36 @@ struct THtmlView::TBrowser {
     TBrowserSite *Site = nullptr;
     IOleObject *Object = nullptr;
     IWebBrowser2 *WebBrowser = nullptr;
+    TBrowserEvents *Events = nullptr;
+    IConnectionPoint *EventSource = nullptr;
+    DWORD EventCookie = 0;
+
+    // Connects Events to the control's navigation events; without them only the timeout tells.
+    void ListenForEvents(HWND host)
+    {
+        IConnectionPointContainer *container = nullptr;
+        if (FAILED(Object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void **>(&container))))
+            return;
+        if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &EventSource))) {
+            Events = new TBrowserEvents(host);
+            if (FAILED(EventSource->Advise(Events, &EventCookie))) {
+                EventSource->Release();
+                EventSource = nullptr;
+            }
+        }
+        container->Release();
+    }
 
     ~TBrowser()
     {
+        if (EventSource) {
+            EventSource->Unadvise(EventCookie);
+            EventSource->Release();
+        }
+        if (Events) {
+            Events->Host = nullptr;
+            Events->Release();
+        }
         if (WebBrowser)
             WebBrowser->Release();
         if (Object) {
@@ -180,7 +277,7 @@ bool THtmlView::CreateBrowser()
 {
     // In-place activation needs OLE, not only COM, on this thread; it stays for the process.
     static const bool oleReady = SUCCEEDED(OleInitialize(nullptr));
-    if (!oleReady)
+    if (!oleReady || !HtmlEngineAvailable())
         return false;
     auto browser = std::make_unique<TBrowser>();
     browser->Site = new TBrowserSite(Handle());
@@ -195,6 +292,7 @@ bool THtmlView::CreateBrowser()
     if (FAILED(browser->Object->DoVerb(OLEIVERB_SHOW, nullptr, site, -1, Handle(), &client)) ||
         FAILED(browser->Object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void **>(&browser->WebBrowser))))
         return false;
+    browser->ListenForEvents(Handle());
     Browser = std::move(browser);
     return true;
 }
@@ -245,39 +343,26 @@ void THtmlView::ShowTextInstead()
         // The page still works without its document, as with a missing one.
     }
     if (!TextBox) {
-        TextBox = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
-                                      ES_AUTOVSCROLL,
-                                  0, 0, ClientPixels().Width, ClientPixels().Height, Handle(), nullptr,
-                                  Gui::Instance(), nullptr);
-        SendMessageW(TextBox, EM_SETLIMITTEXT, 0, 0);
-        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), FALSE);
+        TextBox = std::make_unique<TMemo>(*this, 0, 0, Width(), Height());
+        TextBox->SetAlign(TAlign::alClient);
+        TextBox->NameLabel = NameLabel;
     }
-    SetWindowTextW(TextBox, text.c_str());
+    TextBox->SetWideText(text);
     // A new child window goes beneath its siblings: whatever window the browser control has
     // left in the view would cover the text.
-    SetWindowPos(TextBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(TextBox->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool THtmlView::ShowsBrowser() const { return Browser && Loaded; }
 
 bool THtmlView::ShowsText() const { return TextBox != nullptr; }
 
-std::wstring THtmlView::ShownText() const
-{
-    if (!TextBox)
-        return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(TextBox)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(TextBox, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::wstring THtmlView::ShownText() const { return TextBox ? TextBox->WideText() : std::wstring(); }
 
 void THtmlView::FitChildren()
 {
     RECT client;
     GetClientRect(Handle(), &client);
-    if (TextBox)
-        MoveWindow(TextBox, 0, 0, client.right, client.bottom, TRUE);
     if (Browser) {
         IOleInPlaceObject *inPlace = nullptr;
         if (SUCCEEDED(Browser->Object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void **>(&inPlace)))) {
@@ -285,13 +370,6 @@ void THtmlView::FitChildren()
             inPlace->Release();
         }
     }
-}
-
-void THtmlView::DpiChanged()
-{
-    TWinControl::DpiChanged();
-    if (TextBox)
-        SendMessageW(TextBox, WM_SETFONT, reinterpret_cast<WPARAM>(Gui::FontHandle(ControlFont, Dpi())), TRUE);
 }
 
 void THtmlView::WndProc(TMessage &message)
@@ -303,12 +381,18 @@ void THtmlView::WndProc(TMessage &message)
             return;
         }
         break;
+    case NavigationFailed:
+        if (Browser && !Loaded) {
+            KillTimer(Handle(), LoadingTimer);
+            ShowTextInstead();
+        }
+        return;
     case WM_SIZE:
         FitChildren();
         break;
     case WM_CTLCOLORSTATIC:
         // A read-only edit box is grey by default; a document is shown on the window colour.
-        if (reinterpret_cast<HWND>(message.LParam) == TextBox) {
+        if (TextBox && reinterpret_cast<HWND>(message.LParam) == TextBox->Handle()) {
             HDC dc = reinterpret_cast<HDC>(message.WParam);
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -1,13 +1,16 @@
 #pragma once
 // Shows a local HTML document. The system's web browser control is hosted in the view and
-// navigated to the file; when the control cannot be created, or has not loaded the document
-// within LoadTimeoutMs, the view shows the document's text instead (see HtmlText.h), so that a
-// licence can always be read.
+// navigated to the file. Where the document cannot be shown, the view shows its text instead (see
+// HtmlText.h), so that a licence can always be read: at once when the system has no HTML engine,
+// the control cannot be created or the navigation reports a failure; after LoadTimeoutMs when a
+// navigation neither completes nor fails.
 
 #include <memory>
 #include <string>
 
 #include "platform/gui/Control.h"
+
+class TMemo;
 
 class THtmlView : public TWinControl {
 public:
@@ -21,12 +24,12 @@ public:
     bool ShowsText() const;    // the document's text is shown instead
     std::wstring ShownText() const;
 
-    // How long the browser control may take; the same for every view of the process.
+    // How long a navigation that neither completes nor fails may take; the same for every view of
+    // the process.
     static unsigned LoadTimeoutMs;
 
 protected:
     void WndProc(TMessage &message) override;
-    void DpiChanged() override;
 
 private:
     struct TBrowser;
@@ -37,7 +40,7 @@ private:
 
     AnsiString DocumentPath;
     std::unique_ptr<TBrowser> Browser;
-    TWindowHandle TextBox = nullptr;
+    std::unique_ptr<TMemo> TextBox;
     unsigned WaitedMs = 0;
     bool Loaded = false;
 };

@@ -333,6 +333,14 @@ void TButton::Click()
             form->SetModalResult(ModalResult);
 }
 
+bool TButton::ShownAsDefault() const { return (GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+
+void TButton::ShowAsDefault(bool isDefault)
+{
+    if (isDefault != ShownAsDefault())
+        SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
 void TButton::Notify(int code, std::intptr_t, std::intptr_t &)
 {
     if (code == BN_CLICKED)
@@ -549,10 +557,43 @@ TMemo::TMemo(TWinControl &parent, int left, int top, int width, int height)
 
 AnsiString TMemo::Text() const { return ToAnsi(WindowTextOf(Handle())); }
 
-void TMemo::SetText(const AnsiString &text)
+std::wstring TMemo::WideText() const { return WindowTextOf(Handle()); }
+
+void TMemo::SetText(const AnsiString &text) { SetWideText(ToWide(text)); }
+
+void TMemo::SetWideText(const std::wstring &text)
 {
-    SetWindowTextW(Handle(), ToWide(text).c_str());
+    SetWindowTextW(Handle(), text.c_str());
     Lines = text.empty() ? 0 : static_cast<int>(SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0));
+}
+
+void TMemo::ShowFromStart()
+{
+    SendMessageW(Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+void TMemo::ControlWndProc(TMessage &message)
+{
+    switch (message.Msg) {
+    case WM_GETDLGCODE:
+        // A multi-line edit box wants every key and has its text selected when tabbed into;
+        // read-only, it needs only the keys that scroll it.
+        TWinControl::ControlWndProc(message);
+        message.Result &= ~static_cast<std::intptr_t>(DLGC_WANTALLKEYS | DLGC_HASSETSEL);
+        return;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        // Reached only past the dialog keys (a loop without them): Escape is still Cancel, and
+        // the box does not pass it on as a close request.
+        if (message.WParam == VK_ESCAPE) {
+            if (message.Msg == WM_KEYDOWN)
+                SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        break;
+    }
+    TWinControl::ControlWndProc(message);
 }
 
 void TMemo::AddLine(const AnsiString &line)

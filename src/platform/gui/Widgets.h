@@ -54,6 +54,9 @@ public:
     TModalResult ModalResult = mrNone;
     // What a click does: OnClick, then the modal result. A disabled button is never clicked.
     void Click();
+    // Drawn with the default button's heavier frame, or without (its form decides).
+    void ShowAsDefault(bool isDefault);
+    bool ShownAsDefault() const;
 
 protected:
     void Notify(int code, std::intptr_t data, std::intptr_t &result) override;
@@ -163,16 +166,27 @@ public:
     void SetPosition(int position);
 };
 
-// A multi-line read-only text box with a vertical scroll bar.
+// A multi-line read-only text box with a vertical scroll bar. It takes the focus so that its text
+// can be scrolled with the keys, without selecting it; Tab, Shift+Tab, Enter and Escape are the
+// window's, as in any dialog (Escape is Cancel, never a close request to the box's parent).
 class TMemo : public TWinControl {
 public:
     TMemo(TWinControl &parent, int left, int top, int width, int height);
 
     AnsiString Text() const;
     void SetText(const AnsiString &text);
+    // The same for text that code page 936 may not say (a document's).
+    void SetWideText(const std::wstring &text);
+    std::wstring WideText() const;
     void Clear() { SetText({}); }
+    // Appends a line and shows it: the caret follows the end of the text.
     void AddLine(const AnsiString &line);
     int LineCount() const { return Lines; }
+    // The caret to the start of the text, and the text scrolled to its first line.
+    void ShowFromStart();
+
+protected:
+    void ControlWndProc(TMessage &message) override;
 
 private:
     int Lines = 0;
