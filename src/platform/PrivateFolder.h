@@ -46,4 +46,3 @@ private:
     void *Descriptor = nullptr;
     std::unique_ptr<_SECURITY_ATTRIBUTES> SecurityAttributes;
 };
-

@@ -79,7 +79,7 @@ void RemoveTree(const std::wstring &folder)
             if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
                 DeleteFileW(path.c_str());
             else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                RemoveDirectoryW(path.c_str());
+                RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str()); // Wine's are Unix links
             else
                 RemoveTree(path);
         } while (FindNextFileW(find, &found));
