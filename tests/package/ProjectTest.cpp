@@ -7,9 +7,11 @@
 #include <ctime>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "CodePage936.h"
+#include "FolderSource.h"
 #include "OleDate.h"
 #include "PackageWriter.h"
 #include "Project.h"
@@ -334,6 +336,53 @@ TEST_F(FolderSourceTest, PatternsPickFilesAndFolders)
         std::string error = ParseError(std::string(R"({"files": [)") + entry + "]}");
         EXPECT_NE(error.find(message), std::string::npos) << entry << "\n -> " << error;
     }
+}
+
+// A name the build machine allows may be a path, a stream or a device to Windows: refused, named,
+// wherever it lies below the source; left out by an exclude, it is no fault.
+TEST_F(FolderSourceTest, NamesWindowsReadsDifferentlyAndLinksToNothingAreRefused)
+{
+    const std::pair<const char *, const char *> refused[] = {
+        {"..\\..\\evil.txt", "a backslash"},
+        {"a:b", "a colon"},
+        {"trailing.", "a trailing dot"},
+        {"trailing ", "a trailing dot or blank"},
+        {"a<b", "one of < >"},
+        {"a\"b", "one of < >"},
+        {"a|b", "one of < >"},
+        {"a?b", "one of < >"},
+        {"a*b", "one of < >"},
+        {"tab\there", "a control character"},
+        {"CON", "the name of a device"},
+        {"nul.txt", "the name of a device"},
+        {"Com1.log", "the name of a device"},
+        {"lpt9", "the name of a device"},
+        {"aux .dat", "the name of a device"},
+    };
+    for (const auto &[name, why] : refused) {
+        std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad/深") + "'").c_str());
+        Folder.Write(std::string("bad/深/") + name, std::string("x"));
+        const std::string error = ParseError(R"({"files": [{"source": "bad", "target": "T"}]})");
+        EXPECT_NE(error.find(std::string("bad/深/") + name + ": Windows cannot take this name (" + why), std::string::npos)
+            << name << " -> " << error;
+        EXPECT_EQ(ParseError(R"({"files": [{"source": "bad", "target": "T", "exclude": "深"}]})"), "") << name;
+    }
+    // Names Windows takes as they are.
+    for (const char *name : {"CONSOLE", "COM0", "com10.txt", ".hidden", "a.b.c", "LPT", "nul1"})
+        EXPECT_EQ(WindowsNameProblem(name), nullptr) << name;
+    // A folder of a refused name is named, not the file in it.
+    std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad/x:y") + "'").c_str());
+    Folder.Write("bad/x:y/fine.txt", std::string("x"));
+    EXPECT_NE(ParseError(R"({"files": [{"source": "bad", "target": "T"}]})").find("bad/x:y: Windows cannot take"),
+              std::string::npos);
+
+    std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad") + "'").c_str());
+    ASSERT_EQ(symlink("../gone.txt", (Folder / "bad/link.txt").c_str()), 0);
+    Folder.Write("bad/ok.txt", std::string("x"));
+    EXPECT_NE(ParseError(R"({"files": [{"source": "bad", "target": "T"}]})")
+                  .find("bad/link.txt: a link to nothing (its target does not exist)"),
+              std::string::npos);
+    EXPECT_EQ(ParseError(R"({"files": [{"source": "bad/ok.*", "target": "T"}]})"), "") << "not matched, no fault";
 }
 
 // Every name a publisher types is checked against the catalogue, with the closest known name.

@@ -197,7 +197,7 @@ private:
     std::string HostPath(const std::string &path) const
     {
         std::string host = ToHostPath(path);
-        return IsAbsolutePath(host) || P.Folder.empty() ? host : P.Folder + "/" + host;
+        return JoinPath(P.Folder, host);
     }
 
     // --- header and build options ---
