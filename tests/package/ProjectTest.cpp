@@ -451,6 +451,57 @@ TEST_F(ProjectTest, WhatCanNeverTakeEffectIsWarnedAboutOnce)
     EXPECT_EQ(Project.Warnings.size(), 6u) << "and the flags without install";
 }
 
+// What the setup would silently get wrong is refused, naming the field and, for a mistyped folder,
+// the folder meant.
+TEST_F(ProjectTest, ProjectsTheSetupWouldMisreadAreRefused)
+{
+    const std::string files = R"j("files": [{"source": "app.exe", "target": "操作系统\\默认安装文件夹"}])j";
+    const std::pair<std::string, const char *> cases[] = {
+        {R"j({"files": [{"source": "app.exe", "target": "操作系统\\默认安装目录\\bin"}]})j",
+         "files[0].target: \"操作系统\\默认安装目录\\bin\" names no folder of the system the setup knows, which "
+         "would make it a folder at the root of the system drive (did you mean \"操作系统\\默认安装文件夹\"?)"},
+        {R"j({"files": [{"source": "app.exe", "target": "操作系统\\Program Flies"}]})j",
+         "(did you mean \"操作系统\\Program Files\"?)"},
+        {"{" + files + R"j(, "settings": {"compile": {"卸载程序存放位置": "卸载"}}})j",
+         "settings.compile.卸载程序存放位置: \"卸载\" starts with no folder word of the setup"},
+        {"{" + files + R"j(, "settings": {"compile": {"卸载程序存放位置": "操作系统\\Windos"}}})j",
+         "(did you mean \"操作系统\\Windows\"?)"},
+        {"{" + files + R"j(, "settings": {"page_list": ["欢迎页面", "安装协议", "安装进程"]}})j",
+         "settings.page_list: \"安装协议\" is listed without its document (the setting \"协议文件\" of that page)"},
+        {"{" + files + R"j(, "settings": {"page_list": ["欢迎页面", "安装进程", "欢迎页面"]}})j",
+         "settings.page_list: \"欢迎页面\" is listed twice"},
+        {"{" + files + R"j(, "shortcuts": [{"location": "开始菜单", "name": "甲", "target": {"source": "app.exe"}},
+                                           {"location": "开始菜单\\工具", "name": "甲", "target": {"source": "app.exe"}},
+                                           {"location": "开始菜单", "name": "甲", "target": {"source": "app.exe"}}]})j",
+         "shortcuts[2]: the same shortcut as shortcuts[0]"},
+    };
+    for (const auto &[json, message] : cases)
+        EXPECT_NE(ParseError(json).find(message), std::string::npos) << json << "\n -> " << ParseError(json);
+    // Kept: the system drive itself, the folders below a known one, an absolute path.
+    for (const char *target : {"操作系统", R"(操作系统\\Windows\\Fonts)", R"(操作系统\\documents and settings\\all users\\x)",
+                               R"(D:\\Tools)"})
+        EXPECT_EQ(ParseError(std::string(R"({"files": [{"source": "app.exe", "target": ")") + target + "\"}]}"), "")
+            << target;
+}
+
+// A document that is also an installed file gets a support entry of its own, sharing the content.
+TEST_F(ProjectTest, ADocumentThatIsAlsoInstalledGetsItsSupportCopy)
+{
+    std::system(("mkdir -p '" + (Folder / "docs") + "'").c_str());
+    Folder.Write("docs/licence.htm", std::string("<p>licence</p>"));
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "files": [{"source": "docs/licence.htm", "target": "操作系统\\默认安装文件夹\\docs"}],
+      "settings": {"pages": {"安装协议": {"协议文件": {"source": "docs/licence.htm"}},
+                             "软件使用说明": {"说明文件": {"source": "docs/licence.htm"}}},
+                   "page_list": ["安装协议", "软件使用说明"]}})j");
+    EXPECT_TRUE(Project.Warnings.empty()) << Project.Warnings.front();
+    ASSERT_EQ(Project.Info.Files.size(), 2u) << "one support copy for both pages";
+    EXPECT_EQ(Project.Info.Files[1].Type, ftSupportFile);
+    EXPECT_EQ(Project.Info.Files[1].Id, Project.Info.Files[0].Id);
+    EXPECT_EQ(Project.Info.Files[1].Path, Project.Info.Files[0].Path);
+    EXPECT_EQ(Project.Sources[1], Project.Sources[0]);
+}
+
 TEST(CodePage936, ConvertsBothWaysAndMarksForeignBytes)
 {
     EXPECT_EQ(Utf8ToGbk("显示加载进度", "f"), std::string(sn::KeyShowLoadingProgress));
