@@ -5,7 +5,6 @@
 #include "core/Errors.h"
 #include "core/RunLog.h"
 #include "platform/Files.h"
-#include "platform/PathForms.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
@@ -92,8 +91,7 @@ void RemoveTree(const std::wstring &folder)
 
 AnsiString RunFolderParent(const TProcessRights &rights)
 {
-    const std::wstring parent = rights.Privileged() ? SystemTempFolder() : UserTempFolder();
-    return RequireAnsiPath(TPathRole::prTempFolder, parent);
+    return ToAnsi(rights.Privileged() ? SystemTempFolder() : UserTempFolder());
 }
 
 const AnsiString &RunFolderPath()

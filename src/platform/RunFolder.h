@@ -14,7 +14,7 @@
 struct TProcessRights;
 
 // The folder in which run folders are made for a process with these rights, with a trailing
-// backslash. Raises EFileError (or EAbort, after telling the user) when there is none to use.
+// backslash. Raises EFileError when there is none, EFormatError when no text of ours spells it.
 AnsiString RunFolderParent(const TProcessRights &rights);
 
 // The run folder, with a trailing backslash; made on first use. Raises EFileError when it
