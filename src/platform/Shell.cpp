@@ -7,23 +7,6 @@
 
 #include <shellapi.h>
 
-namespace {
-
-// The program waited for took the keyboard with its window; when it has ended, the window that
-// had it before gets it back, so that a keyboard user goes on where they were.
-struct TKeepActiveWindow {
-    HWND Window = GetForegroundWindow();
-    ~TKeepActiveWindow()
-    {
-        DWORD process = 0;
-        GetWindowThreadProcessId(Window, &process);
-        if (Window && IsWindow(Window) && process == GetCurrentProcessId() && GetForegroundWindow() != Window)
-            SetForegroundWindow(Window);
-    }
-};
-
-} // namespace
-
 void ShellOpenFile(const AnsiString &path, const AnsiString &workingFolder)
 {
     std::wstring file = ToWide(path), folder = ToWide(workingFolder);
@@ -43,7 +26,6 @@ bool ShellOpenAndWait(const AnsiString &program, const AnsiString &parameters, c
     info.lpParameters = params.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = SW_SHOWNORMAL;
-    TKeepActiveWindow keepActive;
     if (!ShellExecuteExW(&info))
         return false;
     THandle process(info.hProcess);

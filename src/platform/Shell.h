@@ -11,5 +11,5 @@ void ShellOpenFile(const AnsiString &path, const AnsiString &workingFolder);
 // then waits until the started process has ended, keeping the windows responsive, or until the
 // application is asked to end. False, without waiting and without an error box, when the shell
 // could not start it; true without waiting when the shell handed it to a program that was
-// already running. The window that was in the foreground before is brought back when it ended.
+// already running.
 bool ShellOpenAndWait(const AnsiString &program, const AnsiString &parameters, const AnsiString &workingFolder);

@@ -5,15 +5,23 @@
 # and back, Escape inside it, Space on the finish option that would start the program. A
 # screenshot of each page shows where the focus is.
 #   keyboard-install.sh <mkpackage> <dist folder> <example project> <output folder>
-# Runs inside the test's Wine environment (SETUPKIT_WINE_DIR).
+# The product is installed in a Wine environment of its own, so that the other tests, which
+# install the same example, find a machine without it.
 set -euo pipefail
 mkpackage=$1 dist=$2 project=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
-wine_dir=${SETUPKIT_WINE_DIR:?run inside the Wine environment of the tests}
-export DISPLAY=:$(cat "$wine_dir/display")
 shots=$out/screenshots
 rm -rf "$out"
 mkdir -p "$shots"
+wine_dir=$out/wine
+"$here/../../scripts/wine-env.sh" start "$wine_dir"
+export SETUPKIT_WINE_DIR=$wine_dir DISPLAY=:$(cat "$wine_dir/display")
+setup=
+stop() {
+  [ -z "$setup" ] || kill "$setup" 2>/dev/null || true
+  "$here/../../scripts/wine-env.sh" stop "$wine_dir"
+}
+trap stop EXIT
 "$mkpackage" build "$project" --dist "$dist" -o "$out/package/setup.exe" >/dev/null 2>&1
 
 fail() { echo "keyboard-install: $*" >&2; exit 1; }
@@ -58,7 +66,6 @@ log="Z:$(tr / '\\' <<<"$out/setup.log")"
 # A parameter keeps setup.exe from starting an elevated copy of itself.
 "$here/../../scripts/wine-run.sh" "$out/package/setup.exe" "/LOG=$log" </dev/null >/dev/null 2>&1 &
 setup=$!
-trap 'kill $setup 2>/dev/null || true' EXIT
 
 language=$(window "语言选择")
 shot 01-language
@@ -105,7 +112,7 @@ set +e
 wait "$setup"
 code=$?
 set -e
-trap - EXIT
+setup=
 [ "$code" -eq 0 ] || fail "setup.exe ended with exit code $code"
 [ -f "$folder/demo.bat" ] || fail "the program was not installed"
 sleep 2
