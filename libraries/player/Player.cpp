@@ -24,7 +24,10 @@
 #include <mmsystem.h>
 
 #include <cwctype>
+#include <string_view>
 #include <string>
+
+#include "core/AnsiString.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -113,14 +116,26 @@ void DestroyNotifyWindow()
     UnregisterClassW(WindowClassName, Instance());
 }
 
+// The program's path text: code page 936, and GB18030 four-byte sequences for what code page 936
+// cannot spell (the music lies under the temporary folder, in a user folder of any name).
 std::wstring ToWide(const char *text)
 {
-    int n = MultiByteToWideChar(CodePage936, 0, text, -1, nullptr, 0);
-    if (n <= 1)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CodePage936, 0, text, -1, wide.data(), n);
-    wide.pop_back(); // the terminator
+    std::wstring wide;
+    SplitAtFourByteSequences(
+        text,
+        [&](std::string_view run) {
+            const int n = MultiByteToWideChar(CodePage936, 0, run.data(), static_cast<int>(run.size()), nullptr, 0);
+            std::wstring part(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+            MultiByteToWideChar(CodePage936, 0, run.data(), static_cast<int>(run.size()), part.data(), n);
+            wide += part;
+        },
+        [&](char32_t c) {
+            if (c >= 0x10000) {
+                wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+                c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+            }
+            wide += static_cast<wchar_t>(c);
+        });
     return wide;
 }
 

@@ -12,11 +12,12 @@ bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); i += CharLength936(a, i)) {
+    for (std::size_t i = 0, length; i < a.size(); i += length) {
         // The second byte of a double-byte character may look like an ASCII letter; it must
         // still match exactly, or two different characters would compare equal.
-        if (CharLength936(a, i) == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+        length = CharLength936(a, i);
+        if (length > 1) {
+            if (a.compare(i, length, b, i, length) != 0)
                 return false;
         } else if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
             return false;

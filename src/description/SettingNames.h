@@ -87,6 +87,14 @@ inline constexpr std::string_view InstallPathItems[] = {"%PROGRAMFILES%", "%\xB2
 // or with the word that takes the rest as a path of its own.
 inline constexpr std::string_view FolderSystem = "\xB2\xD9\xD7\xF7\xCF\xB5\xCD\xB3"; // 操作系统
 inline constexpr std::string_view FolderGiven = "\xD6\xB8\xB6\xA8\xB0\xB2\xD7\xB0\xCE\xBB\xD6\xC3\\"; // 指定安装位置 and a backslash
+// The folders after the system's word that the setup maps (and everything below them).
+inline constexpr std::string_view SystemFolders[] = {
+    "\xC4\xAC\xC8\xCF\xB0\xB2\xD7\xB0\xCE\xC4\xBC\xFE\xBC\xD0", // 默认安装文件夹
+    "Program Files",
+    "Windows",
+    "Documents and Settings\\\xB5\xC7\xC2\xBC\xD3\xC3\xBB\xA7", // Documents and Settings\登录用户
+    "Documents and Settings\\All Users",
+};
 
 // Fixed values: the yes flag and its opposite, the switch's two states, the language used when
 // none is configured, and the placeholder that stands for the product name.

@@ -71,19 +71,15 @@ TSetupArguments ParseSetupArguments(std::string_view commandLine)
             result.InstallDirGiven = true;
             const std::string_view folder = TrimmedFolder(commandLine.substr(at + FolderSwitch.size()));
             result.InstallDir = AnsiString(folder);
-            result.InstallDirSpan = {static_cast<std::size_t>(folder.data() - commandLine.data()), folder.size()};
             break;
         }
-        const std::size_t start = at;
         const AnsiString parameter = NextParameter(commandLine, at);
         if (SameText(parameter, "/S"))
             result.Silent = true;
         else if (parameter == "/?")
             result.ShowUsage = true;
-        else if (StartsWithText(parameter, LogSwitch)) {
+        else if (StartsWithText(parameter, LogSwitch))
             result.LogPath = parameter.substr(LogSwitch.size());
-            result.LogSpan = {start, at - start};
-        }
         at = SkipBlanks(commandLine, at);
     }
     return result;
@@ -101,7 +97,8 @@ AnsiString InstallFolderProblem(std::string_view folder)
     for (std::size_t i = driveRoot ? 3 : 2; i < folder.size(); i += CharLength936(folder, i)) {
         const unsigned char c = static_cast<unsigned char>(folder[i]);
         if (c < 32 || AnsiString("<>:\"/|?*").find(static_cast<char>(c)) != AnsiString::npos)
-            return "holds a character that Windows refuses in a folder's name";
+            return "holds a character that Windows refuses in a folder's name (or a lone UTF-16 surrogate, "
+                   "given as '?')";
     }
     for (const AnsiString &name : SplitPathItems(folder))
         if (name == "." || name == "..")

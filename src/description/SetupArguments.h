@@ -14,21 +14,13 @@
 
 #include "core/AnsiString.h"
 
-// Where a text of the result lies in the command line, in bytes: a caller that holds the line in
-// the system's spelling reads such a path again from it when code page 936 could not say it.
-struct TLineSpan {
-    std::size_t At = 0, Length = 0;
-};
-
 struct TSetupArguments {
     int Count = 0; // parameters in all, /D= counted as one
     bool Silent = false;
     bool ShowUsage = false;
     bool InstallDirGiven = false;
     AnsiString InstallDir;
-    AnsiString LogPath;       // empty for no log
-    TLineSpan InstallDirSpan; // InstallDir itself
-    TLineSpan LogSpan;        // the whole /LOG= parameter, its quotes included
+    AnsiString LogPath; // empty for no log
 };
 
 // commandLine: the whole line as the system gives it, the program's own name first (in quotes

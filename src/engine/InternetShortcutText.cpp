@@ -1,12 +1,19 @@
 #include "engine/InternetShortcutText.h"
 
-AnsiString InternetShortcutText(std::string_view address, std::string_view iconFile)
+AnsiString InternetShortcutText(const TInternetShortcutValues &systemCodePage,
+                                const std::optional<TInternetShortcutValues> &utf7)
 {
     AnsiString text = "[InternetShortcut]\r\n";
-    text.append("URL=").append(address).append("\r\n");
-    if (!iconFile.empty()) {
-        text.append("IconFile=").append(iconFile).append("\r\n");
+    text.append("URL=").append(systemCodePage.Address).append("\r\n");
+    if (!systemCodePage.IconFile.empty()) {
+        text.append("IconFile=").append(systemCodePage.IconFile).append("\r\n");
         text.append("IconIndex=0\r\n");
+    }
+    if (utf7) {
+        text.append("[InternetShortcut.W]\r\n");
+        text.append("URL=").append(utf7->Address).append("\r\n");
+        if (!utf7->IconFile.empty())
+            text.append("IconFile=").append(utf7->IconFile).append("\r\n");
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "engine/Shortcuts.h"
 
+#include <algorithm>
+
 #include "core/RunLog.h"
 #include "engine/InternetShortcutText.h"
 #include "engine/InstallWizard.h"
@@ -9,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/ShellLink.h"
 #include "platform/System.h"
+#include "platform/Text.h"
 
 namespace {
 constexpr std::string_view PinVerbText = "\xCB\xF8\xB6\xA8\xB5\xBD\xC8\xCE\xCE\xF1\xC0\xB8"; // 锁定到任务栏
@@ -35,7 +38,14 @@ void WriteUrlFile(const AnsiString &name, const AnsiString &address, const AnsiS
     AnsiString path = InternetShortcutPath(folder, name);
     if (FileExists(path))
         DeleteFileQuietly(path); // a file that stays is replaced by the write, or makes it fail
-    AnsiString text = InternetShortcutText(address, iconFile);
+    const auto ascii = [](const AnsiString &value) {
+        return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    std::optional<TInternetShortcutValues> utf7;
+    if (!ascii(address) || !ascii(iconFile))
+        utf7 = TInternetShortcutValues{ToUtf7(address), ToUtf7(iconFile)};
+    const AnsiString text =
+        InternetShortcutText({ToSystemCodePage(address), ToSystemCodePage(iconFile)}, utf7);
     TFileStream file(path, TFileStream::fmCreate);
     file.Write(text.data(), text.size());
 }

@@ -94,7 +94,10 @@ AnsiString FindMarkerFolder(const AnsiString &startFolder, const TStringList &ma
         }
         if (IsDotEntry(entry.cFileName))
             continue;
-        AnsiString name = ToAnsi(entry.cFileName);
+        const std::optional<AnsiString> spelt = TryToAnsi(entry.cFileName);
+        if (!spelt)
+            continue; // a lone surrogate: no folder of ours can be named so
+        const AnsiString &name = *spelt;
         AnsiString path = listing.Folder + '\\' + name;
         const DWORD attributes = entry.dwFileAttributes;
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {

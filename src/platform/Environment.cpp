@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -16,12 +15,8 @@ AnsiString ReadVariable(const std::wstring &name)
         DWORD n = GetEnvironmentVariableW(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0)
             return {}; // not set, or set to nothing
-        if (n < buffer.size()) {
-            // Most variables name folders: one under a name that code page 936 cannot say is
-            // reached by its short form where it has one.
-            const std::wstring_view value(buffer.data(), n);
-            return AnsiPathOf(value).value_or(ToAnsi(value));
-        }
+        if (n < buffer.size())
+            return ToAnsi(std::wstring_view(buffer.data(), n));
         buffer.resize(n); // n counts the terminator when the buffer was too small
     }
 }

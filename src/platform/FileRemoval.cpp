@@ -93,7 +93,7 @@ bool ListFolder(const AnsiString &path, TStringList &names)
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..")
-            names.push_back(ToAnsi(name));
+            names.push_back(ToAnsiMarkingLoneSurrogates(name)); // never one of ours, then
     } while (FindNextFileW(find, &found));
     FindClose(find);
     return true;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "platform/PathForms.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -58,7 +57,7 @@ AnsiString MakeTempName(const AnsiString &suffix)
     std::snprintf(name, sizeof name, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
                   static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
                   guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    AnsiString path = RequireAnsiPath(TPathRole::prTempFolder, std::wstring_view(folder.data(), n));
+    AnsiString path = ToAnsi(std::wstring_view(folder.data(), n));
     if (!EndsWithBackslash(path))
         path += '\\';
     return path + name + suffix;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -20,7 +19,7 @@ void InitSetupPaths()
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n < buffer.size()) {
-            SetupExePath = RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(buffer.data(), n));
+            SetupExePath = ToAnsi(std::wstring_view(buffer.data(), n));
             break;
         }
         buffer.resize(buffer.size() * 2);
@@ -36,12 +35,7 @@ int ParamCount()
     return count > 1 ? count - 1 : 0;
 }
 
-AnsiString CommandLine() { return ToAnsi(GetCommandLineW()); }
-
-std::wstring CommandLineText(std::size_t at, std::size_t length)
-{
-    return WideTextAt(GetCommandLineW(), at, length);
-}
+AnsiString CommandLine() { return ToAnsiMarkingLoneSurrogates(GetCommandLineW()); }
 
 namespace {
 // A program that the setup started (a component, the shell's helpers) may still hold a support

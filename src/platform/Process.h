@@ -10,19 +10,15 @@ extern AnsiString MessageCaption; // product name once the package is loaded
 extern TStringList TempFileList;  // deleted, in order, when the process ends
 extern TStringList TempFolderList; // removed after the files, once empty
 
-// Sets SetupExePath and SetupDir. Where the program's path has no code-page-936 form (see
-// PathForms.h), shows the error box naming its folder and raises EAbort.
+// Sets SetupExePath and SetupDir; raises EFormatError for a path with a lone surrogate.
 void InitSetupPaths();
 
 // Number of command-line parameters after the program name.
 int ParamCount();
 
-// The whole command line, the program's own name first, as the system holds it.
+// The whole command line, the program's own name first, as the system holds it ('?' for a lone
+// surrogate: ToAnsiMarkingLoneSurrogates).
 AnsiString CommandLine();
-
-// Bytes [at, at + length) of CommandLine() as the system spells them: a path in characters that
-// code page 936 cannot say has '?' in their places in CommandLine().
-std::wstring CommandLineText(std::size_t at, std::size_t length);
 
 // Deletes every listed file in list order, then removes the listed folders; what cannot be
 // deleted is skipped.

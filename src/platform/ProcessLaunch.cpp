@@ -4,7 +4,6 @@
 
 #include "platform/Application.h"
 #include "platform/Handle.h"
-#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -67,24 +66,16 @@ void WaitForProcessToEnd(std::uint32_t processId, std::uint32_t timeoutMs)
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
 
-std::vector<std::wstring> SpeltProgramArguments()
+TStringList ProgramArguments()
 {
-    std::vector<std::wstring> arguments;
+    TStringList arguments;
     int count = 0;
     wchar_t **list = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!list)
         return arguments;
     for (int i = 1; i < count; ++i)
-        arguments.emplace_back(list[i]);
+        arguments.push_back(ToAnsiMarkingLoneSurrogates(list[i]));
     LocalFree(list);
-    return arguments;
-}
-
-TStringList ProgramArguments()
-{
-    TStringList arguments;
-    for (const std::wstring &argument : SpeltProgramArguments())
-        arguments.push_back(ToAnsi(argument));
     return arguments;
 }
 
@@ -98,8 +89,8 @@ AnsiString RunningProgramPath()
     std::vector<wchar_t> longPath(32768);
     DWORD m = GetLongPathNameW(path.data(), longPath.data(), static_cast<DWORD>(longPath.size()));
     if (m == 0 || m >= longPath.size())
-        return RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(path.data(), n));
-    return RequireAnsiPath(TPathRole::prProgramFolder, std::wstring_view(longPath.data(), m));
+        return ToAnsi(std::wstring_view(path.data(), n));
+    return ToAnsi(std::wstring_view(longPath.data(), m));
 }
 
 AnsiString SystemFolderPath()

@@ -27,10 +27,9 @@ void WaitForProcessToEnd(std::uint32_t processId, std::uint32_t timeoutMs);
 
 std::uint32_t CurrentProcessId();
 
-// The command-line parameters, split by the system's rules, without the program's own name.
+// The command-line parameters, split by the system's rules, without the program's own name
+// ('?' for a lone surrogate: ToAnsiMarkingLoneSurrogates).
 TStringList ProgramArguments();
-// The same, as the system spells them (ProgramArguments() has '?' for what code page 936 cannot say).
-std::vector<std::wstring> SpeltProgramArguments();
 
 // The full path of the running program, in its long form.
 AnsiString RunningProgramPath();

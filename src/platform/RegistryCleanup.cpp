@@ -73,7 +73,7 @@ bool ReadRegistryText(std::string_view rootName, std::string_view subKey, std::s
     std::wstring_view value(buffer.data(), bytes / sizeof(wchar_t));
     if (const auto end = value.find(L'\0'); end != std::wstring_view::npos)
         value = value.substr(0, end);
-    text = ToAnsi(value);
+    text = ToAnsiMarkingLoneSurrogates(value); // then never a text of ours
     return true;
 }
 

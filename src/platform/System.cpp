@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "platform/Application.h"
 #include "platform/Handle.h"
-#include "platform/PathForms.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -30,9 +29,7 @@ AnsiString GetSpecialFolderPath(int csidl)
     CoTaskMemFree(items);
     if (!found)
         return {};
-    // A folder under a user name that code page 936 cannot say is reached by its short form;
-    // without one the name is kept as near as it can be said, as before.
-    return AnsiPathOf(path).value_or(ToAnsi(path));
+    return ToAnsi(path);
 }
 
 namespace {

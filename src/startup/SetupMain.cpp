@@ -1,10 +1,8 @@
 #include "startup/SetupMain.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/Errors.h"
@@ -19,7 +17,6 @@
 #include "platform/DllSearch.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
-#include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "startup/EndActions.h"
@@ -93,41 +90,16 @@ AnsiString CarrierName(TPackageCarrier carrier)
 }
 
 // The folder /D= gives, checked before anything is loaded: a folder that cannot be installed to
-// ends the run. One named in characters that code page 936 cannot say (under the user folder of
-// a Zoë) is reached as a typed one is: its existing parts through their short names.
+// ends the run (a lone surrogate in its name too: the command line has '?' for it).
 AnsiString GivenFolder(const TSetupArguments &arguments)
 {
-    AnsiString folder = arguments.InstallDir, problem;
-    const std::wstring spelt = CommandLineText(arguments.InstallDirSpan.At, arguments.InstallDirSpan.Length);
-    if (!FitsCodePage936(spelt)) {
-        if (const std::optional<AnsiString> form = AnsiPathOf(spelt)) {
-            folder = *form;
-        } else {
-            std::replace(folder.begin(), folder.end(), '?', '_'); // only the path's shape is judged here
-            problem = InstallFolderProblem(folder);
-            if (problem.empty())
-                problem = "holds characters outside code page 936 in a folder that does not exist yet or has no "
-                          "short name (create the folder first, or give another)";
-        }
-    }
-    if (problem.empty())
-        problem = InstallFolderProblem(folder);
+    const AnsiString &folder = arguments.InstallDir;
+    AnsiString problem = InstallFolderProblem(folder);
     if (problem.empty() && folder[1] == ':' && !FolderExists(folder.substr(0, 3)))
         problem = "is on a drive that this computer does not have";
     if (!problem.empty())
         throw EFileError("The install folder \"" + arguments.InstallDir + "\" given by /D= " + problem);
     return folder;
-}
-
-// The file /LOG= names, spelt so that it can be opened: like /D=, through short names where code
-// page 936 cannot say it (and as given where that fails too: the open then says why).
-AnsiString GivenLogPath(const TSetupArguments &arguments)
-{
-    if (arguments.LogPath.empty())
-        return {};
-    std::wstring spelt = CommandLineText(arguments.LogSpan.At, arguments.LogSpan.Length);
-    spelt.erase(std::remove(spelt.begin(), spelt.end(), L'"'), spelt.end());
-    return GivenPathForm(arguments.LogPath, spelt.substr(spelt.find(L'=') + 1));
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry
@@ -263,7 +235,7 @@ int RunSetup(TShellExecute shellExecute)
         ShowInfo(AnsiString(UsageText::Text));
         return ecSuccess;
     }
-    const int exitCode = RunWithLogFile(GivenLogPath(arguments), arguments.Silent, "Setup", CommandLine(), ecFailed,
+    const int exitCode = RunWithLogFile(arguments.LogPath, arguments.Silent, "Setup", CommandLine(), ecFailed,
                                         [&] { return RunReportingErrors(arguments, shellExecute); });
     DeleteTempFiles();
     return exitCode;

@@ -65,10 +65,8 @@ TUninstallArguments ParseUninstallArguments(const TStringList &arguments)
             result.Silent = true;
         else if (SameText(argument, ConfirmedSwitch))
             result.Confirmed = true;
-        else if (StartsWithText(argument, LogSwitch)) {
+        else if (StartsWithText(argument, LogSwitch))
             result.LogPath = argument.substr(LogSwitch.size());
-            result.LogArgument = i;
-        }
         else if (StartsWithText(argument, CleanupSwitch)) {
             // A malformed request does nothing at all, and surely no uninstallation.
             TUninstallArguments cleanup;

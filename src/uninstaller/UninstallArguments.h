@@ -18,7 +18,6 @@ struct TUninstallArguments {
     bool Confirmed = false;
     bool Cleanup = false;
     AnsiString LogPath;               // /LOG=, empty for none
-    std::size_t LogArgument = 0;      // which of the arguments gave LogPath
     std::uint32_t WaitForProcess = 0; // cleanup: the uninstaller's process
     AnsiString Program;               // cleanup: the uninstaller to delete
     TStringList Folders;              // cleanup: its recorded folders, innermost first

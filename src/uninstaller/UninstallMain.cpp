@@ -14,7 +14,6 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
-#include "platform/PathForms.h"
 #include "platform/Process.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/ProgressWindow.h"
@@ -149,19 +148,6 @@ int UninstallReporting(const TUninstallArguments &arguments)
     }
 }
 
-// The parameters; a /LOG= file under a folder that code page 936 cannot spell (a user Zoë's) is
-// reached through short names, as setup.exe does.
-TUninstallArguments GivenArguments()
-{
-    TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
-    const std::vector<std::wstring> spelt = SpeltProgramArguments();
-    if (!arguments.LogPath.empty() && arguments.LogArgument < spelt.size()) {
-        const std::wstring &log = spelt[arguments.LogArgument];
-        arguments.LogPath = GivenPathForm(arguments.LogPath, log.substr(log.find(L'=') + 1));
-    }
-    return arguments;
-}
-
 } // namespace
 
 int RunUninstaller()
@@ -171,12 +157,14 @@ int RunUninstaller()
     // never be picked up.
     RestrictDllSearchToSystemFolder();
     Application::Initialize();
-    const TUninstallArguments arguments = GivenArguments();
+    const TUninstallArguments arguments = ParseUninstallArguments(ProgramArguments());
     SetUnattended(arguments.Silent);
     try {
         InitSetupPaths();
-    } catch (const EAbort &) {
-        return ecIncomplete; // its folder has no usable form, and the user was told (unless silent)
+    } catch (const EFormatError &error) { // a lone surrogate in its path: nothing was removed
+        if (!arguments.Silent)
+            ShowErrorBox(error.what());
+        return ecFailed;
     }
     // Started from the install folder, this process would hold it open as its current folder.
     SetCurrentFolder(SystemFolderPath());

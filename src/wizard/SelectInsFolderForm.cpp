@@ -1,8 +1,8 @@
 #include "wizard/SelectInsFolderForm.h"
 
 #include <memory>
-#include <optional>
 
+#include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DiskSpace.h"
 #include "platform/Locale.h"
-#include "platform/PathForms.h"
+#include "platform/Text.h"
 #include "wizard/SelectFolderForm.h"
 #include "wizard/WizardTexts.h"
 
@@ -79,14 +79,17 @@ void TfrmSelectInsFolder::ActivatePage()
 
 void TfrmSelectInsFolder::EditChanged()
 {
-    // A folder named in characters outside code page 936 is taken by the short names of its
-    // existing parts; one that has no such form is refused when the user goes on.
-    const std::wstring typed = Edit1.WideText();
-    const std::optional<AnsiString> usable = AnsiPathOf(typed);
-    UnusableFolder = usable ? std::wstring() : typed;
-    if (!usable || usable->empty())
+    // A name with a lone surrogate, which no text of ours spells, is refused when the user goes on.
+    AnsiString folder;
+    try {
+        folder = ToAnsi(Edit1.WideText());
+        UnusableFolder.clear();
+    } catch (const EFormatError &error) {
+        UnusableFolder = error.what();
         return; // the run keeps the last folder the box held
-    const AnsiString &folder = *usable;
+    }
+    if (folder.empty())
+        return;
     lDrvSize.SetCaption(FormatSize(DriveFreeSpace(folder), UserDecimalSeparator()));
     lDrvSize.Show();
     Engine.ProcessParms.InstallDir = folder;
@@ -96,14 +99,14 @@ bool TfrmSelectInsFolder::AllowNext()
 {
     if (UnusableFolder.empty())
         return true;
-    ShowUnusablePath(TPathRole::prInstallFolder, UnusableFolder);
+    ShowErrorBox(UnusableFolder);
     return false;
 }
 
 void TfrmSelectInsFolder::BrowseClicked()
 {
     auto browser = std::make_unique<TfrmSelectFolder>(Engine);
-    // Wide both ways: a folder picked outside code page 936 is judged by the page, as a typed one.
+    // Wide both ways: a folder picked is judged by the page, as a typed one.
     browser->SetWideValue(Edit1.WideText());
     browser->SetKind(tfkFolder);
     if (browser->ShowModal() == mrOk)

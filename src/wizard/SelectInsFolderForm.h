@@ -42,6 +42,6 @@ private:
     void SearchProgress(const AnsiString &path);
 
     bool AllowChangeFolder = true;
-    // The folder in the box as typed, while it has no form the installation can use.
-    std::wstring UnusableFolder;
+    // Why the folder in the box cannot be used, while it cannot (a lone surrogate in its name).
+    AnsiString UnusableFolder;
 };

@@ -118,10 +118,12 @@ TEST(PathParts, SplitAfterTheLastBackslashOrColon)
 
 TEST(InternetShortcutText, IconLinesOnlyWithAnIcon)
 {
-    EXPECT_EQ(InternetShortcutText("http://example.com/", ""),
-              "[InternetShortcut]\r\nURL=http://example.com/\r\n");
-    EXPECT_EQ(InternetShortcutText("http://example.com/\xD6\xD0", "C:\\App\\a.ico"),
+    EXPECT_EQ(InternetShortcutText({"http://example.com/", ""}), "[InternetShortcut]\r\nURL=http://example.com/\r\n");
+    EXPECT_EQ(InternetShortcutText({"http://example.com/\xD6\xD0", "C:\\App\\a.ico"}),
               "[InternetShortcut]\r\nURL=http://example.com/\xD6\xD0\r\nIconFile=C:\\App\\a.ico\r\nIconIndex=0\r\n");
+    EXPECT_EQ(InternetShortcutText({"http://x/?", "C:\\?\\a.ico"}, TInternetShortcutValues{"http://x/+x6w-", ""}),
+              "[InternetShortcut]\r\nURL=http://x/?\r\nIconFile=C:\\?\\a.ico\r\nIconIndex=0\r\n"
+              "[InternetShortcut.W]\r\nURL=http://x/+x6w-\r\n");
     EXPECT_EQ(InternetShortcutPath("C:\\Menu", "Home"), "C:\\Menu\\Home.url");
     EXPECT_EQ(InternetShortcutPath("C:\\Menu\\", "Home"), "C:\\Menu\\Home.url");
 }

@@ -10,6 +10,7 @@
 #include "engine/Shortcuts.h"
 #include "platform/ShellLink.h"
 #include "platform/System.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -149,6 +150,18 @@ TEST_F(Shortcuts, LinksCarryTargetArgumentsFolderIconAndANormalWindow)
                                                         menu + "\\Plain.lnk", menu + "\\Bare.lnk"}));
 }
 
+namespace {
+std::wstring FromUtf7(const std::string &bytes)
+{
+    wchar_t wide[MAX_PATH];
+    const int n = MultiByteToWideChar(CP_UTF7, 0, bytes.data(), static_cast<int>(bytes.size()), wide, MAX_PATH);
+    return std::wstring(wide, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+} // namespace
+
+// The shell reads a .url file in the system's code page, and what that cannot spell from the
+// UTF-7 values of [InternetShortcut.W]: a Chinese address or a Korean icon path is right on any
+// system. An ASCII file stays as it always was.
 TEST_F(Shortcuts, InternetShortcutsWithAndWithoutIconReplaceALinkOfTheirName)
 {
     const AnsiString desktop = Root + "\\Desktop";
@@ -156,13 +169,26 @@ TEST_F(Shortcuts, InternetShortcutsWithAndWithoutIconReplaceALinkOfTheirName)
     TCOMPILE_SHOTCUT_DATA home = Shortcut(Desktop, "Home", "http://example.com/\xD6\xD0", skInternetShortcut);
     TCOMPILE_SHOTCUT_DATA site = Shortcut(Desktop, "Site", "http://example.com/", skInternetShortcut);
     site.IconFile = "C:\\App\\site.ico";
-    CreateShortcuts({home, site}, Places(), Record);
+    TCOMPILE_SHOTCUT_DATA korean = Shortcut(Desktop, "Korean", "http://example.com/", skInternetShortcut);
+    korean.IconFile = ToAnsi(L"C:\\앱\\site.ico");
+    CreateShortcuts({home, site, korean}, Places(), Record);
 
     EXPECT_FALSE(Exists(desktop + "\\Home.lnk"));
-    EXPECT_EQ(ReadBytes(desktop + "\\Home.url"), "[InternetShortcut]\r\nURL=http://example.com/\xD6\xD0\r\n");
+    const std::string chinese = GetACP() == 936 ? "\xD6\xD0" : "?";
+    const std::string homeText = ReadBytes(desktop + "\\Home.url");
+    const std::string homeAnsi = "[InternetShortcut]\r\nURL=http://example.com/" + chinese + "\r\n[InternetShortcut.W]\r\nURL=";
+    ASSERT_EQ(homeText.substr(0, homeAnsi.size()), homeAnsi);
+    EXPECT_EQ(FromUtf7(homeText.substr(homeAnsi.size(), homeText.size() - homeAnsi.size() - 2)), L"http://example.com/中");
     EXPECT_EQ(ReadBytes(desktop + "\\Site.url"),
               "[InternetShortcut]\r\nURL=http://example.com/\r\nIconFile=C:\\App\\site.ico\r\nIconIndex=0\r\n");
-    EXPECT_EQ(RecordedPaths(), (std::vector<AnsiString>{desktop + "\\Home.url", desktop + "\\Site.url"}));
+    const std::string koreanText = ReadBytes(desktop + "\\Korean.url");
+    const std::string koreanAnsi = "[InternetShortcut]\r\nURL=http://example.com/\r\nIconFile=C:\\?\\site.ico\r\n"
+                                   "IconIndex=0\r\n[InternetShortcut.W]\r\nURL=http://example.com/\r\nIconFile=";
+    ASSERT_EQ(koreanText.substr(0, koreanAnsi.size()), koreanAnsi);
+    EXPECT_EQ(FromUtf7(koreanText.substr(koreanAnsi.size(), koreanText.size() - koreanAnsi.size() - 2)),
+              L"C:\\앱\\site.ico");
+    EXPECT_EQ(RecordedPaths(),
+              (std::vector<AnsiString>{desktop + "\\Home.url", desktop + "\\Site.url", desktop + "\\Korean.url"}));
 }
 
 TEST_F(Shortcuts, WhatIsNotMadeIsNeitherDeletedNorRecorded)

@@ -32,3 +32,19 @@ TEST(AnsiString, PathPartsStepOverDoubleByteCharacters)
     EXPECT_EQ(ExtractFileName("plain"), "plain");
     EXPECT_EQ(ExtractFilePath("plain"), "");
 }
+
+// A character that code page 936 cannot spell is one four-byte sequence: it is stepped over whole,
+// and its digits are never taken for characters of their own.
+TEST(AnsiString, FourByteSequencesAreOneCharacter)
+{
+    const AnsiString zoe = "Zo\x81\x30\x8A\x35";  // Zoë
+    const AnsiString hangul = "\x82\x38\x8B\x31"; // 김
+    EXPECT_EQ(CharLength936(zoe, 2), 4u);
+    EXPECT_EQ(CharLength936("\x81\x30\x8A", 0), 2u); // cut short: no sequence
+    EXPECT_EQ(CharLength936("\x81\x30\x30\x30", 0), 2u);
+    EXPECT_EQ(FindText(zoe + "0", "0"), 6u);
+    EXPECT_EQ(FindText(hangul + "\x8B\x31", "\x8B\x31"), 4u);
+    EXPECT_TRUE(SameText(zoe, "zO\x81\x30\x8A\x35"));
+    EXPECT_FALSE(SameText(zoe, "Zo\x81\x30\x8A\x36"));
+    EXPECT_EQ(ExtractFileName("C:\\" + hangul + "\\" + zoe), zoe);
+}

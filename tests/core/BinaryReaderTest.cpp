@@ -66,4 +66,9 @@ TEST(BinaryWriter, ShortTextIsCutAtACharacterBoundary)
     ASSERT_EQ(w.Bytes.size(), 256u);
     EXPECT_EQ(w.Bytes[0], 254);
     EXPECT_EQ(w.Bytes[255], 0);
+    // Nor is a four-byte sequence cut after its first two bytes.
+    TBinaryWriter four;
+    four.WriteShortText(std::string(252, 'x') + "\x81\x30\x8A\x35"); // ..., ë
+    EXPECT_EQ(four.Bytes[0], 252);
+    EXPECT_EQ(four.Bytes[253], 0);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 TEST(SetupArguments, SwitchesInAnyCaseAndOrderOthersOnlyCounted)
@@ -33,10 +32,6 @@ TEST(SetupArguments, SwitchesInAnyCaseAndOrderOthersOnlyCounted)
         EXPECT_EQ(a.ShowUsage, c.Usage) << c.Line;
         EXPECT_EQ(a.LogPath, c.Log) << c.Line;
         EXPECT_FALSE(a.InstallDirGiven) << c.Line;
-        // The span holds the whole parameter: the path once its quotes and the switch are taken off.
-        std::string parameter = std::string(c.Line).substr(a.LogSpan.At, a.LogSpan.Length);
-        parameter.erase(std::remove(parameter.begin(), parameter.end(), '"'), parameter.end());
-        EXPECT_EQ(a.LogPath.empty() ? parameter : parameter.substr(5), c.Log) << c.Line;
     }
 }
 
@@ -59,7 +54,6 @@ TEST(SetupArguments, FolderIsTheRestOfTheLineTakenWhole)
         const TSetupArguments a = ParseSetupArguments(c.Line);
         EXPECT_TRUE(a.InstallDirGiven) << c.Line;
         EXPECT_EQ(a.InstallDir, c.Folder) << c.Line;
-        EXPECT_EQ(std::string(c.Line).substr(a.InstallDirSpan.At, a.InstallDirSpan.Length), c.Folder) << c.Line;
         EXPECT_EQ(a.Silent, c.Silent) << c.Line;
         EXPECT_EQ(a.Count, c.Count) << c.Line;
     }

@@ -113,6 +113,45 @@ TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
               0u) << missing.Errors;
 }
 
+// Help after any command, a version, a usage text with every option the README documents, and a
+// summary whose counts and paths agree with the progress report.
+TEST(MkpackageCommand, TheCommandLineAsPublishersExpectIt)
+{
+    TTempFolder folder;
+    TRun help = RunMkpackage(folder, "--help");
+    ASSERT_EQ(help.ExitCode, 0);
+    for (const char *asked : {"build --help", "inspect -h", "reference --help", "build p.json -o x --help"}) {
+        TRun again = RunMkpackage(folder, asked);
+        EXPECT_EQ(again.ExitCode, 0) << asked;
+        EXPECT_EQ(again.Output, help.Output) << asked;
+    }
+    const auto readme = ReadBytes(std::string(MKPACKAGE_DIR) + "/README.md");
+    const std::string text(readme.begin(), readme.end());
+    for (std::size_t at = text.find("| `-"); at != std::string::npos; at = text.find("| `-", at + 1)) {
+        const std::size_t start = text.find("--", at), end = text.find_first_of(" `", start);
+        const std::string option = text.substr(start, end - start);
+        EXPECT_NE(help.Output.find(option), std::string::npos) << option << " is missing from the usage text";
+    }
+    TRun version = RunMkpackage(folder, "--version");
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Output.rfind("mkpackage 1.", 0), 0u) << version.Output;
+
+    std::system(("mkdir -p '" + (folder / "project/app") + "'").c_str());
+    folder.Write("setup.exe", MakePeFixture());
+    folder.Write("project/app/a.txt", std::string("a"));
+    folder.Write("project/app/b.txt", std::string("b"));
+    folder.Write("project/p.json", std::string(R"({"product_code": "0c3a5a2e-1111-4222-8333-944445555666",
+        "build": {"output": "../out/setup.exe"},
+        "files": [{"source": "app", "target": "操作系统\\默认安装文件夹"},
+                  {"source": "app/a.txt", "target": "操作系统\\默认安装文件夹\\copy", "id": 0},
+                  {"type": "folder", "target": "操作系统\\默认安装文件夹\\数据"}]})"));
+    TRun build = RunMkpackage(folder, "build p.json --setup-exe ../setup.exe", "cd '" + (folder / "project") + "' &&");
+    ASSERT_EQ(build.ExitCode, 0) << build.Errors;
+    EXPECT_NE(build.Errors.find("compressing 2 files"), std::string::npos) << build.Errors;
+    EXPECT_NE(build.Output.find(", 2 files (4 entries), "), std::string::npos) << build.Output;
+    EXPECT_NE(build.Output.find("\n  ../out/setup.exe ("), std::string::npos) << build.Output;
+}
+
 // SETTINGS.md is what the catalogue says: regenerate it with `mkpackage reference` when the
 // catalogue changes.
 TEST(MkpackageCommand, TheSettingsReferenceIsTheCatalogues)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "MkpackageRun.h"
@@ -105,10 +107,12 @@ TEST_F(MkpackageSigning, EveryCarrierIsSignedAndReadsAsBefore)
         EXPECT_EQ(before["signature"], Json({{"signed", false}}));
         EXPECT_EQ(after["signature"]["signed"], true);
         EXPECT_EQ(after["signature"]["subject"], Subject);
+        EXPECT_EQ(after["signature"]["valid"], true);
         // Each executable it carries was signed before it was packed.
         for (const char *item : {"quzip", "player", "uninstaller"}) {
             EXPECT_EQ(before["item_signers"][item], nullptr) << item;
-            EXPECT_EQ(after["item_signers"][item], Subject) << item;
+            EXPECT_EQ(after["item_signers"][item]["subject"], Subject) << item;
+            EXPECT_EQ(after["item_signers"][item]["valid"], true) << item;
         }
     }
 }
@@ -127,6 +131,51 @@ TEST_F(MkpackageSigning, APackageSignedAfterwardsReadsAsBefore)
     after.erase("signature");
     before.erase("signature");
     EXPECT_EQ(after, before);
+}
+
+// A setup changed after signing, or with a signature that is not the signer's, is reported as
+// such: inspect checks the file's digest, the signed attributes and the signature over them.
+TEST_F(MkpackageSigning, InspectVerifiesTheSignature)
+{
+    ASSERT_EQ(Build("setup.exe", PemOptions()).ExitCode, 0);
+    const Json signature = Inspect("setup.exe")["signature"];
+    ASSERT_EQ(signature["valid"], true) << signature;
+    EXPECT_EQ(signature.count("problem"), 0u);
+    EXPECT_NE(signature["chain"].get<std::string>().find("not judged"), std::string::npos);
+
+    const std::vector<std::uint8_t> signedBytes = ReadBytes(F / "setup.exe");
+    const std::size_t table = signature["certificate_table"]["offset"].get<std::size_t>();
+    // The PKCS#7 object after the 8 bytes of WIN_CERTIFICATE: a SEQUENCE with a two-byte length.
+    ASSERT_EQ(signedBytes[table + 9], 0x82);
+    const std::size_t derEnd = table + 12 + (signedBytes[table + 10] << 8 | signedBytes[table + 11]);
+    const std::uint8_t indirectData[] = {0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0x37, 0x02, 0x01, 0x04};
+    const std::size_t indirect =
+        std::search(signedBytes.begin() + table, signedBytes.end(), std::begin(indirectData), std::end(indirectData)) -
+        signedBytes.begin();
+    ASSERT_LT(indirect + 60, derEnd);
+    const struct {
+        const char *Change;
+        std::size_t At;
+        const char *Problem;
+    } cases[] = {
+        {"one byte inside the package", table / 2, "the file was changed after it was signed"},
+        {"the signed digest", indirect + 60, "the signed attributes are not of the signed digest"},
+        {"the signature's last bytes", derEnd - 10, "does not hold with the signer's certificate"},
+        {"the certificate table's type", table + 6, "the certificate table holds no PKCS#7 signature"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::uint8_t> changed = signedBytes;
+        changed[c.At] ^= 0x01;
+        F.Write("changed.exe", changed);
+        const Json report = Inspect("changed.exe")["signature"];
+        EXPECT_EQ(report["valid"], false) << c.Change;
+        EXPECT_NE(report.value("problem", "").find(c.Problem), std::string::npos) << c.Change << ": " << report;
+    }
+    std::vector<std::uint8_t> extended = signedBytes;
+    extended.insert(extended.end(), 8, 0);
+    F.Write("extended.exe", extended);
+    EXPECT_NE(Inspect("extended.exe")["signature"].value("problem", "").find("bytes follow the certificate table"),
+              std::string::npos);
 }
 
 TEST_F(MkpackageSigning, APkcs12FileWithItsPasswordInTheEnvironment)

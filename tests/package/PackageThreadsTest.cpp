@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChunkPipeline.h"
 #include "PackageFixture.h"
 #include "core/Errors.h"
 
@@ -86,6 +87,40 @@ TEST(PackageThreads, ASourceThatChangedIsNamedWhileOtherChunksAreInFlight)
                   std::string::npos)
             << e.what();
     }
+}
+
+// The system refuses the third worker: the two that started end and the error is raised, where a
+// pipeline left half made would wait for them for ever.
+TEST(PackageThreads, AWorkerThatCannotStartIsAnErrorNotAHang)
+{
+    const TChunkEncoder encoder(cmZlib);
+    unsigned started = 0;
+    auto failThird = [&](std::function<void()> body) {
+        if (started == 2)
+            throw EError("a worker thread cannot be started (error 8)");
+        ++started;
+        return TChunkPipeline::StartThread(std::move(body));
+    };
+    try {
+        TChunkPipeline pipeline(encoder, 4, 1024, [](TChunk &) {}, failThird);
+        FAIL() << "made";
+    } catch (const EError &e) {
+        EXPECT_STREQ(e.what(), "a worker thread cannot be started (error 8)");
+    }
+    EXPECT_EQ(started, 2u);
+}
+
+// Jobs give way where their chunks and encoders would not fit; never fewer than one.
+TEST(PackageThreads, JobsAreBoundedByTheMemoryTheyTake)
+{
+    const TChunkEncoder zlib(cmZlib), xz9(cmQuZip, 9);
+    EXPECT_EQ(JobsWithinMemory(8, zlib, 1u << 20), 8u);
+    EXPECT_EQ(JobsWithinMemory(0, zlib, 1u << 20), 1u);
+    const unsigned bounded = JobsWithinMemory(256, xz9, 256u << 20);
+    EXPECT_GE(bounded, 1u);
+    EXPECT_LT(bounded, 256u);
+    EXPECT_LT(bounded * (4 * (256ull << 20) + xz9.WorkingMemory(256u << 20)), sizeof(void *) < 8 ? 1ull << 30 : 17ull << 30);
+    EXPECT_GT(xz9.WorkingMemory(16u << 20), xz9.WorkingMemory(1u << 20)) << "the dictionary follows the chunk";
 }
 
 } // namespace

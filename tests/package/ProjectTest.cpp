@@ -7,9 +7,11 @@
 #include <ctime>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "CodePage936.h"
+#include "FolderSource.h"
 #include "OleDate.h"
 #include "PackageWriter.h"
 #include "Project.h"
@@ -336,6 +338,53 @@ TEST_F(FolderSourceTest, PatternsPickFilesAndFolders)
     }
 }
 
+// A name the build machine allows may be a path, a stream or a device to Windows: refused, named,
+// wherever it lies below the source; left out by an exclude, it is no fault.
+TEST_F(FolderSourceTest, NamesWindowsReadsDifferentlyAndLinksToNothingAreRefused)
+{
+    const std::pair<const char *, const char *> refused[] = {
+        {"..\\..\\evil.txt", "a backslash"},
+        {"a:b", "a colon"},
+        {"trailing.", "a trailing dot"},
+        {"trailing ", "a trailing dot or blank"},
+        {"a<b", "one of < >"},
+        {"a\"b", "one of < >"},
+        {"a|b", "one of < >"},
+        {"a?b", "one of < >"},
+        {"a*b", "one of < >"},
+        {"tab\there", "a control character"},
+        {"CON", "the name of a device"},
+        {"nul.txt", "the name of a device"},
+        {"Com1.log", "the name of a device"},
+        {"lpt9", "the name of a device"},
+        {"aux .dat", "the name of a device"},
+    };
+    for (const auto &[name, why] : refused) {
+        std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad/深") + "'").c_str());
+        Folder.Write(std::string("bad/深/") + name, std::string("x"));
+        const std::string error = ParseError(R"({"files": [{"source": "bad", "target": "T"}]})");
+        EXPECT_NE(error.find(std::string("bad/深/") + name + ": Windows cannot take this name (" + why), std::string::npos)
+            << name << " -> " << error;
+        EXPECT_EQ(ParseError(R"({"files": [{"source": "bad", "target": "T", "exclude": "深"}]})"), "") << name;
+    }
+    // Names Windows takes as they are.
+    for (const char *name : {"CONSOLE", "COM0", "com10.txt", ".hidden", "a.b.c", "LPT", "nul1"})
+        EXPECT_EQ(WindowsNameProblem(name), nullptr) << name;
+    // A folder of a refused name is named, not the file in it.
+    std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad/x:y") + "'").c_str());
+    Folder.Write("bad/x:y/fine.txt", std::string("x"));
+    EXPECT_NE(ParseError(R"({"files": [{"source": "bad", "target": "T"}]})").find("bad/x:y: Windows cannot take"),
+              std::string::npos);
+
+    std::system(("rm -rf '" + (Folder / "bad") + "' && mkdir -p '" + (Folder / "bad") + "'").c_str());
+    ASSERT_EQ(symlink("../gone.txt", (Folder / "bad/link.txt").c_str()), 0);
+    Folder.Write("bad/ok.txt", std::string("x"));
+    EXPECT_NE(ParseError(R"({"files": [{"source": "bad", "target": "T"}]})")
+                  .find("bad/link.txt: a link to nothing (its target does not exist)"),
+              std::string::npos);
+    EXPECT_EQ(ParseError(R"({"files": [{"source": "bad/ok.*", "target": "T"}]})"), "") << "not matched, no fault";
+}
+
 // Every name a publisher types is checked against the catalogue, with the closest known name.
 TEST_F(ProjectTest, SettingsAreCheckedAgainstTheCatalogue)
 {
@@ -400,6 +449,57 @@ TEST_F(ProjectTest, WhatCanNeverTakeEffectIsWarnedAboutOnce)
     EXPECT_EQ(count("\"vc.exe\" is no installed file"), 1) << "a file the setup does not extract";
     EXPECT_EQ(count("logo.png is not a JPEG picture"), 1) << "one picture on two pages";
     EXPECT_EQ(Project.Warnings.size(), 6u) << "and the flags without install";
+}
+
+// What the setup would silently get wrong is refused, naming the field and, for a mistyped folder,
+// the folder meant.
+TEST_F(ProjectTest, ProjectsTheSetupWouldMisreadAreRefused)
+{
+    const std::string files = R"j("files": [{"source": "app.exe", "target": "操作系统\\默认安装文件夹"}])j";
+    const std::pair<std::string, const char *> cases[] = {
+        {R"j({"files": [{"source": "app.exe", "target": "操作系统\\默认安装目录\\bin"}]})j",
+         "files[0].target: \"操作系统\\默认安装目录\\bin\" names no folder of the system the setup knows, which "
+         "would make it a folder at the root of the system drive (did you mean \"操作系统\\默认安装文件夹\"?)"},
+        {R"j({"files": [{"source": "app.exe", "target": "操作系统\\Program Flies"}]})j",
+         "(did you mean \"操作系统\\Program Files\"?)"},
+        {"{" + files + R"j(, "settings": {"compile": {"卸载程序存放位置": "卸载"}}})j",
+         "settings.compile.卸载程序存放位置: \"卸载\" starts with no folder word of the setup"},
+        {"{" + files + R"j(, "settings": {"compile": {"卸载程序存放位置": "操作系统\\Windos"}}})j",
+         "(did you mean \"操作系统\\Windows\"?)"},
+        {"{" + files + R"j(, "settings": {"page_list": ["欢迎页面", "安装协议", "安装进程"]}})j",
+         "settings.page_list: \"安装协议\" is listed without its document (the setting \"协议文件\" of that page)"},
+        {"{" + files + R"j(, "settings": {"page_list": ["欢迎页面", "安装进程", "欢迎页面"]}})j",
+         "settings.page_list: \"欢迎页面\" is listed twice"},
+        {"{" + files + R"j(, "shortcuts": [{"location": "开始菜单", "name": "甲", "target": {"source": "app.exe"}},
+                                           {"location": "开始菜单\\工具", "name": "甲", "target": {"source": "app.exe"}},
+                                           {"location": "开始菜单", "name": "甲", "target": {"source": "app.exe"}}]})j",
+         "shortcuts[2]: the same shortcut as shortcuts[0]"},
+    };
+    for (const auto &[json, message] : cases)
+        EXPECT_NE(ParseError(json).find(message), std::string::npos) << json << "\n -> " << ParseError(json);
+    // Kept: the system drive itself, the folders below a known one, an absolute path.
+    for (const char *target : {"操作系统", R"(操作系统\\Windows\\Fonts)", R"(操作系统\\documents and settings\\all users\\x)",
+                               R"(D:\\Tools)"})
+        EXPECT_EQ(ParseError(std::string(R"({"files": [{"source": "app.exe", "target": ")") + target + "\"}]}"), "")
+            << target;
+}
+
+// A document that is also an installed file gets a support entry of its own, sharing the content.
+TEST_F(ProjectTest, ADocumentThatIsAlsoInstalledGetsItsSupportCopy)
+{
+    std::system(("mkdir -p '" + (Folder / "docs") + "'").c_str());
+    Folder.Write("docs/licence.htm", std::string("<p>licence</p>"));
+    Parse(R"j({"product_code": "0C3A5A2E-1111-4222-8333-944445555666",
+      "files": [{"source": "docs/licence.htm", "target": "操作系统\\默认安装文件夹\\docs"}],
+      "settings": {"pages": {"安装协议": {"协议文件": {"source": "docs/licence.htm"}},
+                             "软件使用说明": {"说明文件": {"source": "docs/licence.htm"}}},
+                   "page_list": ["安装协议", "软件使用说明"]}})j");
+    EXPECT_TRUE(Project.Warnings.empty()) << Project.Warnings.front();
+    ASSERT_EQ(Project.Info.Files.size(), 2u) << "one support copy for both pages";
+    EXPECT_EQ(Project.Info.Files[1].Type, ftSupportFile);
+    EXPECT_EQ(Project.Info.Files[1].Id, Project.Info.Files[0].Id);
+    EXPECT_EQ(Project.Info.Files[1].Path, Project.Info.Files[0].Path);
+    EXPECT_EQ(Project.Sources[1], Project.Sources[0]);
 }
 
 TEST(CodePage936, ConvertsBothWaysAndMarksForeignBytes)

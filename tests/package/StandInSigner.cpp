@@ -1,6 +1,6 @@
 // Stands in for osslsigncode under Wine, where mkpackage.exe runs it to sign: notes each argument
-// it was given (one a line, UTF-8) and the contents of the file -readpass names in the file that
-// STAND_IN_SIGNER_LOG names, then copies -in to -out as if it had signed it. With
+// it was given (one a line, UTF-8), its own path, and the contents of the file -readpass names in
+// the file that STAND_IN_SIGNER_LOG names, then copies -in to -out as if it had signed it. With
 // STAND_IN_SIGNER_FAIL set it refuses, as the real tool does with a wrong password.
 
 #include <cstdio>
@@ -55,6 +55,9 @@ int wmain(int argc, wchar_t **argv)
         else if (option == L"-readpass")
             password = value;
     }
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::fprintf(log, "program: %s\n", Utf8(self).c_str());
     if (password)
         std::fprintf(log, "password: %s\n", Contents(password).c_str());
     std::fputs("--\n", log);

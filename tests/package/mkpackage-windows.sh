@@ -85,11 +85,35 @@ subject = ('C=CN,ST=北京,L=海淀\\09区,O=示例软件\\, \\"Inc.\\",OU=发�
            'emailAddress=pub@example.com,1.3.6.1.4.1.99999.1=#0C0B6275696C6420746F6F6C73')
 assert report["signature"]["subject"] == subject, report["signature"]
 assert report["signature"]["issuer"] == "CN=Setupkit 测试 CA,O=Setupkit", report["signature"]
-assert report["item_signers"]["uninstaller"] == subject, report["item_signers"]
+assert report["item_signers"]["uninstaller"]["subject"] == subject, report["item_signers"]
+assert report["signature"]["valid"] and report["item_signers"]["uninstaller"]["valid"], report["signature"]
 PY
 cmp -s "$work/signed-linux.json" "$work/signed-windows.json" ||
   fail "signed: inspect reports differ: $(diff "$work/signed-linux.json" "$work/signed-windows.json")"
 echo "ok: mkpackage.exe names the signer as the Linux build does"
+
+# The same setup with one byte changed inside the package, and with one changed in the
+# signature's last bytes: both builds find the signature broken, for the same reason.
+python3 - "$work/signed/setup.exe" "$work/signed-linux.json" "$work/tampered" <<'PY'
+import json, os, sys
+data = open(sys.argv[1], "rb").read()
+table = json.load(open(sys.argv[2], encoding="utf-8"))["signature"]["certificate_table"]["offset"]
+end = table + 12 + (data[table + 10] << 8 | data[table + 11])
+os.makedirs(sys.argv[3], exist_ok=True)
+for name, at in (("package", table // 2), ("signature", end - 10)):
+    changed = bytearray(data)
+    changed[at] ^= 1
+    open(os.path.join(sys.argv[3], name + ".exe"), "wb").write(changed)
+PY
+for tampered in package signature; do
+  "$host" inspect "$work/tampered/$tampered.exe" >"$work/tampered-linux.json"
+  windows inspect "$(on_z "$work/tampered/$tampered.exe")" | tr -d '\r' >"$work/tampered-windows.json"
+  python3 -c 'import json, sys; s = json.load(open(sys.argv[1]))["signature"]; assert not s["valid"], s' \
+    "$work/tampered-linux.json" || fail "$tampered: a changed setup reads as validly signed"
+  cmp -s "$work/tampered-linux.json" "$work/tampered-windows.json" ||
+    fail "$tampered: inspect reports differ: $(diff "$work/tampered-linux.json" "$work/tampered-windows.json")"
+done
+echo "ok: a setup changed after signing reads as such in both builds"
 
 # Signing from mkpackage.exe, through the stand-in found on PATH; an argument of each kind that
 # quoting must keep intact, and a password from the environment.
@@ -100,17 +124,21 @@ password='pass "word" 密码 \'
 rm -f "$log"
 sign=(--sign "$(on_z "$keys/cert.pem")" --sign-key "$(on_z "$keys/key.pem")" --sign-password-env DEMO_SIGN_PASSWORD
   --sign-description "$description")
-WINEPATH="$(on_z "$stand_in")" STAND_IN_SIGNER_LOG="$(on_z "$log")" DEMO_SIGN_PASSWORD=$password \
+# A decoy in the project's folder, which a relative PATH entry names, is not run.
+mkdir -p "$project/tools"
+cp "$stand_in/osslsigncode.exe" "$project/tools/osslsigncode.exe"
+(cd "$project" && WINEPATH="tools;$(on_z "$stand_in")" STAND_IN_SIGNER_LOG="$(on_z "$log")" DEMO_SIGN_PASSWORD=$password \
   windows build "$(on_z "$project/demo.json")" --dist "$(on_z "$dist")" "${sign[@]}" -o "$(on_z "$signed/setup.exe")" \
-  --quiet >"$work/sign.out" 2>&1 || fail "mkpackage.exe --sign: $(cat "$work/sign.out")"
+  --quiet) >"$work/sign.out" 2>&1 || fail "mkpackage.exe --sign: $(cat "$work/sign.out")"
 python3 - "$log" "$(on_z "$keys/cert.pem")" "$(on_z "$keys/key.pem")" "$description" "$password" \
-  "$(on_z "$signed/setup.exe")" "$drive_c" <<'PY' || fail "the signing tool was not run as expected: $(cat "$log")"
+  "$(on_z "$signed/setup.exe")" "$drive_c" "$(on_z "$stand_in/osslsigncode.exe")" <<'PY' ||
 import os, sys
-log, cert, key, description, password, setup, drive_c = sys.argv[1:]
+log, cert, key, description, password, setup, drive_c, tool = sys.argv[1:]
 runs = [run.strip("\n").split("\n") for run in open(log, encoding="utf-8").read().split("--\n") if run.strip()]
 assert len(runs) == 4, f"{len(runs)} runs: the uninstaller, two libraries and setup.exe are signed"
 for lines in runs:
-    arguments, said = lines[:-1], lines[-1]
+    arguments, program, said = lines[:-2], lines[-2], lines[-1]
+    assert program.replace("/", "\\").lower() == "program: " + tool.replace("/", "\\").lower(), program
     assert said == "password: " + password, said
     assert not any(password in a for a in arguments), "the password is on the command line"
     readpass = arguments[arguments.index("-readpass") + 1]
@@ -123,8 +151,9 @@ for lines in runs:
     assert not os.path.exists(unix), readpass + " is left behind"
 assert runs[-1][runs[-1].index("-in") + 1] == setup, "setup.exe is signed last"
 PY
+  fail "the signing tool was not run as expected: $(cat "$log")"
 [ -f "$signed/setup.exe" ] && [ ! -e "$signed/setup.exe.signed" ] || fail "the signed setup.exe is not in its place"
-echo "ok: mkpackage.exe runs the signing tool with its arguments intact and the password in a file"
+echo "ok: mkpackage.exe runs the signing tool from PATH's absolute folders, its arguments intact, the password in a file"
 
 # A tool that refuses, and none at all: the build fails, saying why.
 STAND_IN_SIGNER_FAIL=1 WINEPATH="$(on_z "$stand_in")" STAND_IN_SIGNER_LOG="$(on_z "$log")" \

@@ -397,7 +397,7 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 }
 
 // A deployment tool run by a user named Zoë: /D= and /LOG= under her folder, which code page 936
-// cannot say, are reached through short names, and never through a look-alike spelling.
+// cannot say, are used as given, the folder to be made included.
 TEST(SetupRunSilent, AFolderAndALogOutsideCodePage936AreUsedAsGiven)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SetupKitTest");
@@ -411,28 +411,23 @@ TEST(SetupRunSilent, AFolderAndALogOutsideCodePage936AreUsedAsGiven)
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_TRUE(run.MessageBoxes.empty());
     EXPECT_TRUE(Exists(temp + L"\\直装\\first.txt"));
-    // The fixture records its install folder: the folder given, as code page 936 can spell it.
-    const std::wstring folder = ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder");
-    ASSERT_GT(folder.size(), 5u);
-    EXPECT_EQ(folder.substr(folder.size() - 5), L"\\App\\");
-    wchar_t named[MAX_PATH] = L"";
-    GetLongPathNameW(folder.substr(0, folder.size() - 5).c_str(), named, MAX_PATH);
-    EXPECT_EQ(std::wstring(named), user) << folder;
+    // The fixture records its install folder: the folder given, spelt as given.
+    EXPECT_EQ(ReadUserValue(L"Software\\SetupKitTest\\直装", L"Folder"), user + L"\\App\\");
     const TRunLogFile log = ReadRunLog(user + L"\\setup.log");
     EXPECT_FALSE(log.LineWith({L"exit code 0"}).empty()) << Listed(log);
 }
 
-// Unattended, a folder that cannot be reached fails in the log only: /D= naming a folder to be
-// made in characters code page 936 cannot say, or a temporary folder with no usable form.
-TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
+// Unattended, a folder whose name holds a lone UTF-16 surrogate, which no text of ours spells,
+// fails in the log only: given by /D=, or the temporary folder.
+TEST(SetupRunSilent, ALoneSurrogateInAFolderEndsTheRunWithoutABox)
 {
     const std::wstring temp = MakeScratchFolder(L"silent-unusable");
     const struct {
         const char *Name;
         std::wstring Parameters, Temp, LogLine;
     } cases[] = {
-        {"install folder", L"/D=" + temp + L"\\Zoë\\App", temp, L"code page 936"},
-        {"temporary folder", L"", temp + L"\\Zoë", L"TEMP"},
+        {"install folder", L"/D=" + temp + L"\\Zo\xD83D\\App", temp, L"lone UTF-16 surrogate"},
+        {"temporary folder", L"", temp + L"\\Zo\xD83D", L"lone UTF-16 surrogate (U+D83D)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -444,7 +439,7 @@ TEST(SetupRunSilent, PathsWithoutAUsableFormEndTheRunWithoutABox)
         EXPECT_FALSE(run.TimedOut);
         EXPECT_EQ(run.ExitCode, 1u);
         EXPECT_TRUE(run.MessageBoxes.empty());
-        EXPECT_FALSE(Exists(temp + L"\\Zoë")) << "nothing made";
+        EXPECT_EQ(FolderEntries(temp), std::vector<std::wstring>{}) << "nothing made";
         const TRunLogFile log = ReadRunLog(LogIn(logFolder));
         EXPECT_FALSE(log.LineWith({L"  Error  ", c.LogLine}).empty()) << Listed(log);
     }

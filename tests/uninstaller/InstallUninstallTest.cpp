@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -377,6 +380,136 @@ TEST_F(InstallThenUninstall, SilentlyWithAGivenFolderAndLogs)
     DeleteFileW((logs + L"\\demo.log").c_str());
     DeleteFileW((logs + L"\\demo-uninstall.log").c_str());
     RemoveDirectoryW(logs.c_str());
+}
+
+namespace {
+
+// The user's own folders moved under a profile folder, as the shell reads them (and caches them
+// in "Shell Folders"); the old places come back when it ends.
+class TProfileFolders {
+public:
+    explicit TProfileFolders(const std::wstring &profile)
+    {
+        CreateDirectoryW(profile.c_str(), nullptr);
+        for (const auto &[value, folder] : Moved) {
+            std::wstring path = profile;
+            for (std::size_t start = 0; start <= folder.size();) { // each level made
+                const std::size_t end = std::min(folder.find(L'\\', start), folder.size());
+                path += L"\\" + folder.substr(start, end - start);
+                CreateDirectoryW(path.c_str(), nullptr);
+                start = end + 1;
+            }
+            for (const auto &[key, type] : Keys) {
+                wchar_t old[MAX_PATH] = L"";
+                DWORD size = sizeof old, oldType = 0;
+                if (RegGetValueW(HKEY_CURRENT_USER, key, value, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                                 &oldType, old, &size) == 0)
+                    Old.push_back({key, value, oldType, old});
+                Set(key, value, type, path);
+            }
+        }
+    }
+    ~TProfileFolders()
+    {
+        for (const TOld &old : Old)
+            Set(old.Key, old.Value, old.Type, old.Text);
+    }
+
+private:
+    static void Set(const wchar_t *key, const wchar_t *value, DWORD type, const std::wstring &text)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, value, type, text.c_str(),
+                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+
+    struct TOld {
+        const wchar_t *Key, *Value;
+        DWORD Type;
+        std::wstring Text;
+    };
+    const std::vector<std::pair<const wchar_t *, DWORD>> Keys = {
+        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", REG_EXPAND_SZ},
+        {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", REG_SZ}};
+    const std::vector<std::pair<const wchar_t *, std::wstring>> Moved = {
+        {L"Desktop", L"Desktop"}, {L"Programs", L"Start Menu\\Programs"}, {L"AppData", L"AppData\\Roaming"}};
+    std::vector<TOld> Old;
+};
+
+// What a shell link points to, as the shell resolves it: by its item list.
+std::wstring ShellLinkTarget(const std::wstring &link)
+{
+    std::wstring target;
+    CoInitialize(nullptr);
+    IShellLinkW *shellLink = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void **>(&shellLink)))) {
+        IPersistFile *file = nullptr;
+        if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
+            wchar_t path[MAX_PATH] = L"";
+            PIDLIST_ABSOLUTE items = nullptr;
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && SUCCEEDED(shellLink->GetIDList(&items)) && items &&
+                SHGetPathFromIDListW(items, path))
+                target = path;
+            CoTaskMemFree(items);
+            file->Release();
+        }
+        shellLink->Release();
+    }
+    CoUninitialize();
+    return target;
+}
+
+} // namespace
+
+// A user whose profile, temporary folder and chosen install folder are named in characters that
+// code page 936 cannot spell (Hangul, ë, Ø): every record names them as the system spells them,
+// never through a short name, and the installed uninstaller removes everything again.
+TEST_F(InstallThenUninstall, UnderNamesOutsideCodePage936EveryRecordSpellsThem)
+{
+    const std::wstring profile = L"C:\\users\\\uAE40\uBBFC\uC900 Zo\u00EB";      // 김민준 Zoë
+    const std::wstring installDir = L"C:\\Bj\u00F6rn \u00D8deg\u00E5rd\\\uC571"; // Björn Ødegård\앱
+    const std::wstring product = L"\u6F14\u793A\u8F6F\u4EF6";                     // 演示软件
+    const std::wstring logs = MakeScratchFolder(L"logs");
+    Temp += L"\\\uAE40\u00D8";
+    CreateDirectoryW(Temp.c_str(), nullptr);
+    const TProfileFolders folders(profile);
+    const snapshot::TSnapshot before = snapshot::Take();
+
+    TRunOptions options;
+    options.TempFolder = Temp;
+    const std::wstring setup = HostPathToWindows(std::string(PACKAGES_DIR) + "/wizard/setup.exe");
+    const TRunResult installed = RunProgram(setup, L"/S /LOG=" + logs + L"\\setup.log /D=" + installDir, options);
+    ASSERT_FALSE(installed.TimedOut);
+    EXPECT_EQ(installed.ExitCode, 0u) << Narrow(Listed(ReadRunLog(logs + L"\\setup.log").Lines));
+
+    EXPECT_EQ(WithoutBackslash(UninstallKeyText(L"Install Dir")), installDir);
+    const std::wstring uninstaller = UninstallKeyText(L"UninstallString");
+    EXPECT_EQ(uninstaller.find(L'~'), std::wstring::npos) << Narrow(uninstaller);
+    EXPECT_NE(GetFileAttributesW(uninstaller.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(uninstaller);
+    wchar_t value[MAX_PATH] = L"";
+    DWORD size = sizeof value;
+    RegGetValueW(HKEY_CURRENT_USER, (L"Software\\DemoSoft\\" + product).c_str(), L"InstallPath", RRF_RT_REG_SZ,
+                 nullptr, value, &size);
+    EXPECT_EQ(WithoutBackslash(value), installDir);
+    const std::wstring link = profile + L"\\Desktop\\" + product + L".lnk";
+    EXPECT_EQ(ShellLinkTarget(link), installDir + L"\\demo.bat");
+    EXPECT_NE(GetFileAttributesW((profile + L"\\Start Menu\\Programs\\" + product).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // The uninstaller removes what the uninstall log names: its own log shows the spelling.
+    TRunOptions uninstallOptions;
+    uninstallOptions.TempFolder = Temp;
+    const TRunResult removed = RunProgram(uninstaller, L"/S /LOG=" + logs + L"\\uninstall.log", uninstallOptions);
+    EXPECT_EQ(removed.ExitCode, 0u);
+    const TRunLogFile log = ReadRunLog(logs + L"\\uninstall.log");
+    for (const std::wstring &path : {installDir + L"\\demo.bat", link})
+        EXPECT_FALSE(log.LineWith({L"  Removed  " + path}).empty()) << Narrow(path) << Narrow(Listed(log.Lines));
+    EXPECT_TRUE(log.LineWith({L"~"}).empty()) << Narrow(Listed(log.Lines));
+    EXPECT_TRUE(GoneWithin(installDir, 10000));
+    snapshot::TSnapshot after = snapshot::Take();
+    for (auto line = after.begin(); line != after.end();)
+        line = line->find(logs) != std::wstring::npos ? after.erase(line) : std::next(line);
+    EXPECT_TRUE(snapshot::Missing(after, before).empty())
+        << "left behind:" << Narrow(Listed(snapshot::Missing(after, before)));
 }
 
 // A start-menu folder of the product's name was there before, and the user saved a file in the

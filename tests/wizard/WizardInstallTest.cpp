@@ -332,34 +332,34 @@ TEST_F(OptionsInstall, OptionsNotOfferedAreHiddenYetTheStartMenuShortcutsAreMade
     EXPECT_FALSE(Exists(QuickLaunch() + "\\" + Tool + ".lnk")) << "the quick launch was cleared";
 }
 
-// A folder typed with characters that code page 936 cannot say: refused with a message naming it
-// while a part of it that needs a short name does not exist yet; once that part exists, taken
-// through its short name, and the files land in the folder as typed.
-TEST_F(OptionsInstall, AFolderTypedOutsideCodePage936IsRefusedByNameOrInstalledThere)
+// A folder typed with characters that code page 936 cannot say, under a parent that does not
+// exist yet: taken as typed, made, and the files land there. A lone surrogate, which no text of
+// ours spells, is refused with a message naming it.
+TEST_F(OptionsInstall, AFolderTypedOutsideCodePage936IsMadeUnderItsName)
 {
     TFrmSetup frame(*Engine);
     auto &folder = PageOf<TfrmSelectInsFolder>(frame, InstallFolder);
-    const std::wstring parent = Temp + L"\\Zoë 软件", typed = parent + L"\\工具";
-    const auto type = [&] {
+    const std::wstring typed = Temp + L"\\Zoë 김 软件\\工具";
+    const auto type = [&](const std::wstring &text) {
         SetWindowTextW(folder.Edit1.Handle(), L"");
-        SetWindowTextW(folder.Edit1.Handle(), typed.c_str());
+        SetWindowTextW(folder.Edit1.Handle(), text.c_str());
     };
     TSteps steps;
     steps.Then([&] { Click(frame.bNext); })
         .Then([&] { Click(frame.bNext); })
         .Then([&] {
             ASSERT_EQ(frame.CurrentRow(), InstallFolder);
-            type();
+            type(Temp + L"\\a\xD83D");
             Click(frame.bNext);
         })
         .Then([&] {
-            EXPECT_EQ(frame.CurrentRow(), InstallFolder) << "the folder that cannot be made is refused";
-            CreateDirectoryW(parent.c_str(), nullptr);
-            type();
+            EXPECT_EQ(frame.CurrentRow(), InstallFolder) << "the lone surrogate is refused";
+            type(typed);
             Click(frame.bNext);
         })
         .Then([&] {
             EXPECT_EQ(frame.CurrentRow(), Tasks);
+            EXPECT_EQ(ToWide(Engine->ProcessParms.InstallDir), typed);
             Click(frame.bNext);
         })
         .Then([&] { Click(frame.bNext); })
@@ -372,7 +372,7 @@ TEST_F(OptionsInstall, AFolderTypedOutsideCodePage936IsRefusedByNameOrInstalledT
 
     const std::vector<TBoxSeen> seen = boxes.Seen();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].Text.find(L"安装文件夹“" + typed + L"”"), std::wstring::npos) << ToAnsi(seen[0].Text);
+    EXPECT_NE(seen[0].Text.find(L"lone UTF-16 surrogate (U+D83D)"), std::wstring::npos) << ToAnsi(seen[0].Text);
     EXPECT_NE(GetFileAttributesW((typed + L"\\tool.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

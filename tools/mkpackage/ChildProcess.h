@@ -10,14 +10,16 @@ struct TChildResult {
     std::string Output; // standard output and standard error together
 };
 
-// arguments[0] is looked up on PATH; on Windows first beside mkpackage.exe, ".exe" added. Raises
+// arguments[0] is looked up on PATH; on Windows first beside mkpackage.exe, then in the absolute
+// folders of PATH only, ".exe" added, and the child inherits only its two pipes. Raises
 // EError naming the program when it cannot be started.
 TChildResult RunChild(const std::vector<std::string> &arguments, const std::string &input = {});
 
 // A secret for a child that reads it from a file it is given by name (a password). On Linux that
 // name is "/dev/stdin" and the secret its standard input: it never touches a disk. Windows has no
 // name for a program's standard input (and osslsigncode maps the file into memory), so there it
-// is a file in the user's own temporary folder, removed when this ends.
+// is a file in the user's own temporary folder that only the user may open, removed when this
+// ends and when the build is interrupted (Ctrl+C, Ctrl+Break, the console closed).
 class TSecretFile {
 public:
     explicit TSecretFile(const std::string &secret);

@@ -29,6 +29,19 @@ std::string LzmaProblem(lzma_ret result)
     }
 }
 
+// The one LZMA2 filter of a chunk's stream. Nothing before the chunk can be referenced: a
+// dictionary larger than the chunk only makes quzip.dll allocate memory it never uses.
+bool XzFilters(std::uint32_t preset, std::size_t chunkSize, lzma_options_lzma &options, lzma_filter (&filters)[2])
+{
+    if (lzma_lzma_preset(&options, preset))
+        return false;
+    options.dict_size =
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(chunkSize, LZMA_DICT_SIZE_MIN, options.dict_size));
+    filters[0] = {LZMA_FILTER_LZMA2, &options};
+    filters[1] = {LZMA_VLI_UNKNOWN, nullptr};
+    return true;
+}
+
 class TLzmaStream {
 public:
     ~TLzmaStream() { lzma_end(&Stream); }
@@ -58,6 +71,24 @@ std::size_t TChunkEncoder::PayloadBound(std::size_t inputSize) const
     }
 }
 
+std::uint64_t TChunkEncoder::WorkingMemory(std::size_t inputSize) const
+{
+    switch (CompressionMode) {
+    case cmZlib:
+        return (1u << 17) + (1u << 18); // deflate's window and hash tables at its defaults
+    case cmQuZip: {
+        lzma_options_lzma options;
+        lzma_filter filters[2];
+        if (!XzFilters(XzPreset, inputSize, options, filters))
+            return 0;
+        const std::uint64_t usage = lzma_raw_encoder_memusage(filters);
+        return usage == UINT64_MAX ? 0 : usage;
+    }
+    default:
+        return 0;
+    }
+}
+
 void TChunkEncoder::Encode(const std::uint8_t *data, std::size_t size, std::vector<std::uint8_t> &payload) const
 {
     switch (CompressionMode) {
@@ -75,13 +106,9 @@ void TChunkEncoder::Encode(const std::uint8_t *data, std::size_t size, std::vect
     }
     case cmQuZip: {
         lzma_options_lzma options;
-        if (lzma_lzma_preset(&options, XzPreset))
+        lzma_filter filters[2];
+        if (!XzFilters(XzPreset, size, options, filters))
             throw EError("liblzma does not know preset " + std::to_string(XzPreset));
-        // Nothing before the chunk can be referenced: a dictionary larger than the chunk only
-        // makes quzip.dll allocate memory it never uses.
-        options.dict_size = static_cast<std::uint32_t>(
-            std::clamp<std::size_t>(size, LZMA_DICT_SIZE_MIN, options.dict_size));
-        lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
         payload.resize(PayloadBound(size));
         std::size_t length = 0;
         lzma_ret result = lzma_stream_buffer_encode(filters, LZMA_CHECK_CRC64, nullptr, data, size, payload.data(),

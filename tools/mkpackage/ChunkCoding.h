@@ -20,6 +20,8 @@ public:
     void Encode(const std::uint8_t *data, std::size_t size, std::vector<std::uint8_t> &payload) const;
     // The largest payload that an input of this size can give.
     std::size_t PayloadBound(std::size_t inputSize) const;
+    // The memory one Encode of an input of this size takes besides its input and payload.
+    std::uint64_t WorkingMemory(std::size_t inputSize) const;
 
 private:
     std::uint8_t CompressionMode;

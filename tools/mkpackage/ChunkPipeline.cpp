@@ -1,16 +1,49 @@
 #include "ChunkPipeline.h"
 
-TChunkPipeline::TChunkPipeline(const TChunkEncoder &encoder, unsigned jobs, std::size_t chunkSize, TSink sink)
+#include <algorithm>
+
+namespace {
+
+// What chunks in flight and encoders may take: well inside a 32-bit address space, with room
+// left for the reader, the writer and the package's tables.
+constexpr std::uint64_t InFlightMemory = sizeof(void *) < 8 ? std::uint64_t(768) << 20 : std::uint64_t(16) << 30;
+
+} // namespace
+
+unsigned JobsWithinMemory(unsigned jobs, const TChunkEncoder &encoder, std::size_t chunkSize)
+{
+    // Two chunks per job, each with its input and its coded form, and one encoder.
+    const std::uint64_t perJob =
+        2 * (std::uint64_t(chunkSize) + encoder.PayloadBound(chunkSize)) + encoder.WorkingMemory(chunkSize);
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(InFlightMemory / perJob, 1, std::max(jobs, 1u)));
+}
+
+std::unique_ptr<TThread> TChunkPipeline::StartThread(std::function<void()> body)
+{
+    return std::make_unique<TThread>(std::move(body));
+}
+
+TChunkPipeline::TChunkPipeline(const TChunkEncoder &encoder, unsigned jobs, std::size_t chunkSize, TSink sink,
+                               const TStartThread &startThread)
     : Encoder(encoder), ChunkSize(chunkSize), Sink(std::move(sink))
 {
     const unsigned threads = jobs > 1 ? jobs : 0;
     for (unsigned i = 0; i < (threads ? 2 * threads : 1); ++i)
         Slots.push_back(std::make_unique<TSlot>());
-    for (unsigned i = 0; i < threads; ++i)
-        Workers.push_back(std::make_unique<TThread>([this] { Work(); }));
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            Workers.push_back(startThread([this] { Work(); }));
+    } catch (...) {
+        // No destructor runs for a pipeline that was never made: the workers that did start
+        // wait for chunks and must be told to end here.
+        StopWorkers();
+        throw;
+    }
 }
 
-TChunkPipeline::~TChunkPipeline()
+TChunkPipeline::~TChunkPipeline() { StopWorkers(); }
+
+void TChunkPipeline::StopWorkers()
 {
     // A chunk being coded finishes; the rest are dropped with the slots.
     Stopping = true;

@@ -23,12 +23,20 @@ struct TChunk {
     bool First = false, Last = false;
 };
 
+// The number of jobs, at most `jobs`, whose chunks in flight and encoders fit in the memory the
+// builder allows itself: less in a 32-bit process, whose address space is 2 GiB. At least 1.
+unsigned JobsWithinMemory(unsigned jobs, const TChunkEncoder &encoder, std::size_t chunkSize);
+
 class TChunkPipeline {
 public:
     using TSink = std::function<void(TChunk &)>;
 
-    // jobs 1 codes each chunk on the calling thread as it is submitted.
-    TChunkPipeline(const TChunkEncoder &encoder, unsigned jobs, std::size_t chunkSize, TSink sink);
+    using TStartThread = std::function<std::unique_ptr<TThread>(std::function<void()> body)>;
+
+    // jobs 1 codes each chunk on the calling thread as it is submitted. A worker that cannot be
+    // started raises its error once those started before it have ended.
+    TChunkPipeline(const TChunkEncoder &encoder, unsigned jobs, std::size_t chunkSize, TSink sink,
+                   const TStartThread &startThread = StartThread);
     ~TChunkPipeline();
     TChunkPipeline(const TChunkPipeline &) = delete;
     TChunkPipeline &operator=(const TChunkPipeline &) = delete;
@@ -41,6 +49,8 @@ public:
     // Hands every chunk still in flight to the sink.
     void Finish();
 
+    static std::unique_ptr<TThread> StartThread(std::function<void()> body);
+
 private:
     struct TSlot {
         TChunk Chunk;
@@ -48,6 +58,7 @@ private:
     };
     void Work();
     void DeliverOldest();
+    void StopWorkers();
 
     const TChunkEncoder &Encoder;
     const std::size_t ChunkSize;

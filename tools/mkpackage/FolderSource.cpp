@@ -1,10 +1,16 @@
 #include "FolderSource.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/Errors.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -49,6 +55,31 @@ bool MatchPath(const TNames &pattern, std::size_t p, const TNames &names, std::s
     return n < names.size() && MatchName(pattern[p], names[n]) && MatchPath(pattern, p + 1, names, n + 1);
 }
 
+enum TEntryKind { ekFile, ekFolder, ekLinkedFolder, ekDanglingLink };
+
+// What the walk makes of one entry. Links are those of the system: symbolic links here, and on
+// Windows every reparse point (junctions too, which are no symbolic links to the C++ library).
+TEntryKind EntryKind(const fs::directory_entry &entry, std::error_code &error)
+{
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(entry.path().c_str());
+    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (link && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ekLinkedFolder;
+#else
+    const bool link = entry.is_symlink(error);
+#endif
+    if (error)
+        return ekFile;
+    std::error_code missing;
+    const fs::file_status target = entry.status(missing);
+    if (link && !fs::exists(target))
+        return ekDanglingLink;
+    if (fs::is_directory(target))
+        return link ? ekLinkedFolder : ekFolder;
+    return ekFile;
+}
+
 class TWalker {
 public:
     TWalker(const TNames &include, const std::vector<std::string> &excludes, bool emptyFolders)
@@ -63,22 +94,22 @@ public:
     bool Walk(const fs::path &folder, TNames &names)
     {
         std::error_code error;
-        std::vector<std::pair<std::string, bool>> children; // name, is a folder
+        std::vector<std::pair<std::string, TEntryKind>> children;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            // A link to a folder is not followed: it could lead back up the tree.
-            if (it->is_symlink(error) && it->is_directory(error))
-                continue;
-            children.emplace_back(it->path().filename().u8string(), it->is_directory(error));
+            const TEntryKind kind = EntryKind(*it, error);
+            // A link to a folder is not followed: it could lead back up the tree, or out of it.
+            if (kind != ekLinkedFolder)
+                children.emplace_back(it->path().filename().u8string(), kind);
         }
         if (error)
             throw EFileError(folder.u8string() + ": the folder cannot be read (" + error.message() + ")");
         std::sort(children.begin(), children.end());
 
         bool kept = false;
-        for (const auto &[name, isFolder] : children) {
+        for (const auto &[name, kind] : children) {
             names.push_back(name);
             if (!IsExcluded(names)) {
-                if (isFolder) {
+                if (kind == ekFolder) {
                     // Nothing was added while the walk below found nothing, so an empty
                     // folder's entry still lands in name order.
                     const fs::path below = folder / fs::u8path(name);
@@ -86,12 +117,15 @@ public:
                         if (Walk(below, names)) {
                             kept = true;
                         } else if (EmptyFolders && Recursive && IsEmptyAfterExcludes(below, names)) {
-                            Matches.push_back({JoinNames(names, names.size()), true});
+                            Keep(folder, names, true);
                             kept = true;
                         }
                     }
                 } else if (MatchPath(Include, 0, names, 0)) {
-                    Matches.push_back({JoinNames(names, names.size()), false});
+                    if (kind == ekDanglingLink)
+                        throw EFileError((folder / fs::u8path(name)).u8string() +
+                                         ": a link to nothing (its target does not exist)");
+                    Keep(folder, names, false);
                     kept = true;
                 }
             }
@@ -104,6 +138,21 @@ public:
 
 private:
     const TNames &Include;
+
+    // A match is installed under its names, so each must mean the same to Windows.
+    void Keep(const fs::path &folder, const TNames &names, bool isFolder)
+    {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (const char *problem = WindowsNameProblem(names[i])) {
+                fs::path named = folder;
+                for (std::size_t up = i + 1; up < names.size(); ++up)
+                    named = named.parent_path();
+                throw EFileError((named / fs::u8path(names[i])).u8string() + ": Windows cannot take this name (" +
+                                 problem + ")");
+            }
+        Matches.push_back({JoinNames(names, names.size()), isFolder});
+    }
+
     std::vector<TNames> Excludes;
     bool EmptyFolders;
     bool Recursive;
@@ -164,6 +213,34 @@ bool MatchName(const std::string &pattern, const std::string &name)
 }
 
 bool IsSourcePattern(const std::string &source) { return HasWildcard(source); }
+
+const char *WindowsNameProblem(const std::string &name)
+{
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F)
+            return "a control character";
+        if (c == '\\')
+            return "a backslash, which Windows reads as a folder";
+        if (c == ':')
+            return "a colon, which Windows reads as a drive or a stream of the file";
+        if (std::strchr("<>\"|?*", c))
+            return "one of < > \" | ? *";
+    }
+    if (name.back() == '.' || name.back() == ' ')
+        return "a trailing dot or blank, which Windows drops";
+    // The devices are reserved in any case and with any extension: "con.txt" is the console too.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char &c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL"};
+    const bool numbered = stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+                          stem[3] >= '1' && stem[3] <= '9';
+    if (numbered || std::find(std::begin(devices), std::end(devices), stem) != std::end(devices))
+        return "the name of a device";
+    return nullptr;
+}
 
 TFolderSource ExpandFolderSource(const std::string &source, const std::string &projectFolder,
                                  const std::vector<std::string> &excludes, bool emptyFolders)

@@ -25,10 +25,15 @@ struct TFolderSource {
 bool IsSourcePattern(const std::string &source);
 
 // The matches of `source` (a pattern, or a folder), read below `projectFolder` unless absolute.
-// Raises EFileError when the pattern's folder does not exist, and EFormatError for a '**'
-// inside a name.
+// Raises EFileError when the pattern's folder does not exist, when a match's name is one Windows
+// reads differently or a match is a link to nothing, and EFormatError for a '**' inside a name.
+// Links to folders are not followed.
 TFolderSource ExpandFolderSource(const std::string &source, const std::string &projectFolder,
                                  const std::vector<std::string> &excludes, bool emptyFolders);
 
 // Whether a name (no '/') matches one pattern name with '*' and '?'.
 bool MatchName(const std::string &pattern, const std::string &name);
+
+// Why Windows would not read a file name (no '/') as the same name, or null when it would: a
+// path or stream separator, a character it refuses, a trailing dot or blank it drops, a device.
+const char *WindowsNameProblem(const std::string &name);

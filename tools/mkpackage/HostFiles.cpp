@@ -261,3 +261,10 @@ std::string FolderOf(const std::string &path)
 }
 
 std::string NameOf(const std::string &path) { return path.substr(LastSeparator(path) + 1); }
+
+std::string JoinPath(const std::string &folder, const std::string &path)
+{
+    if (IsAbsolutePath(path) || folder.empty() || folder == ".")
+        return path;
+    return folder + (IsPathSeparator(folder.back()) ? "" : "/") + path;
+}

@@ -41,6 +41,8 @@ bool IsAbsolutePath(const std::string &path);
 // "dir/sub" of "dir/sub/name", "." for a bare name.
 std::string FolderOf(const std::string &path);
 std::string NameOf(const std::string &path);
+// `path` below `folder` unless it is absolute; "." as the folder adds nothing ("out", not "./out").
+std::string JoinPath(const std::string &folder, const std::string &path);
 
 // While it lives, what the program prints in UTF-8 shows right in a Windows console (whose code
 // page it sets, and then restores). Nothing elsewhere.

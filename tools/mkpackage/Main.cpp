@@ -33,6 +33,9 @@ const char Usage[] =
     "      --chunk-size SIZE        input bytes per chunk (default 1M; 16M with --compression 2)\n"
     "      --volume-size SIZE       side-file: the most bytes in one volume file\n"
     "      --xz-preset N            mode 2: liblzma preset 0-9 (default 6)\n"
+    "      --jobs N                 threads that compress chunks, 1 to 256 (default: one per\n"
+    "                               processor; fewer where their memory would not fit)\n"
+    "      --quiet                  no progress report\n"
     "      --setup-exe PATH         the setup program to carry the package (default DIST/setup.exe)\n"
     "      --dist DIR               where setup.exe and the libraries are (default: dist/win32)\n"
     "      --quzip PATH  --codec PATH  --player PATH  --uninstaller PATH\n"
@@ -50,7 +53,10 @@ const char Usage[] =
     "      bytes to DIR/<id>\n"
     "  mkpackage reference\n"
     "      prints every setting and page the setup knows (Markdown; tools/mkpackage/SETTINGS.md)\n"
-    "SIZE is a number of bytes or a number with K, M or G.\n";
+    "  mkpackage --version\n"
+    "  mkpackage --help             this text (also after any command)\n"
+    "SIZE is a number of bytes or a number with K, M or G. Every build option but --jobs and --quiet\n"
+    "can be given in the project's \"build\" object instead; the command line wins.\n";
 
 struct TUsageError : EError {
     using EError::EError;
@@ -260,7 +266,7 @@ int Build(const TArguments &args)
         signer.emplace(signing);
     }
 
-    const std::string out = project.Folder + "/out";
+    const std::string out = JoinPath(project.Folder, "out");
     static const char *defaultNames[] = {"/setup.exe", "", "/setup.exe", "/package.bin"};
     options.Output = pick("output", b.Output).value_or(out + defaultNames[options.Carrier]);
     MakeFolders(options.Carrier == ckSideFile ? options.Output : FolderOf(options.Output));
@@ -275,9 +281,10 @@ int Build(const TArguments &args)
     progress.Finish();
     if (signer)
         signer->SignFile(result.Written.front()); // the setup program, whatever the carrier
-    std::printf("%s package, compression mode %u, %zu files, %zu blocks, product code %s\n",
-                CarrierName(options.Carrier), options.CompressionMode, project.Info.Files.size(), result.Blocks.size(),
-                project.Info.DescriptionHeader.ProductCode().c_str());
+    // The files counted as the progress report counts them: each content once.
+    std::printf("%s package, compression mode %u, %zu files (%zu entries), %zu blocks, product code %s\n",
+                CarrierName(options.Carrier), options.CompressionMode, result.Files, project.Info.Files.size(),
+                result.Blocks.size(), project.Info.DescriptionHeader.ProductCode().c_str());
     for (const std::string &path : result.Written)
         std::printf("  %s (%lld bytes)\n", path.c_str(), static_cast<long long>(Examine(path).Size));
     return 0;
@@ -302,6 +309,13 @@ int Run(int argc, char **argv)
     TUtf8Console console;
     try {
         std::string command = argc > 1 ? argv[1] : "";
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+                command = "help";
+        if (command == "--version" || command == "version") {
+            std::printf("mkpackage %s\n", SETUPKIT_VERSION);
+            return 0;
+        }
         if (command == "build")
             return Build(TArguments(argc, argv, 2,
                                     {"output", "carrier", "compression", "chunk-size", "volume-size", "xz-preset",

@@ -20,10 +20,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// The signer's subject; null when unsigned or not readable.
+Json TextOrNull(const std::string &text) { return text.empty() ? Json() : Json(text); }
+
+// Who signed, and whether the signature holds; null when unsigned.
 Json SignerJson(const TSignature &signature)
 {
-    return signature.Subject.empty() ? Json() : Json(signature.Subject);
+    if (!signature.Signed)
+        return Json();
+    Json signer = {{"subject", TextOrNull(signature.Subject)},
+                   {"issuer", TextOrNull(signature.Issuer)},
+                   {"valid", signature.Valid()}};
+    if (!signature.Valid())
+        signer["problem"] = signature.Problem;
+    signer["chain"] = "not judged: whether to trust the certificate is for Windows to decide";
+    return signer;
 }
 
 } // namespace
@@ -136,8 +146,7 @@ std::string DescribePackage(TCarrierKind carrier, const TPackageContents &conten
         const TSignature &sig = *contents.ProgramSignature;
         Json signature = {{"signed", sig.Signed}};
         if (sig.Signed) {
-            signature["subject"] = SignerJson(sig);
-            signature["issuer"] = sig.Issuer.empty() ? Json() : Json(sig.Issuer);
+            signature.update(SignerJson(sig));
             signature["certificate_table"] = {{"offset", sig.Offset}, {"size", sig.Size}};
         }
         report["signature"] = signature;

@@ -200,7 +200,7 @@ void ReadChunks(TChunkPipeline &pipeline, std::size_t file, const std::string &p
 
 std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector<std::string> &sources,
                                      const TChunkEncoder &encoder, std::size_t chunkSize,
-                                     const TPackageOptions &options, TBlockTarget &target)
+                                     const TPackageOptions &options, TBlockTarget &target, std::size_t &fileCount)
 {
     // Each content id once, with the source that gives it.
     std::vector<std::size_t> files;
@@ -224,9 +224,10 @@ std::vector<BlockRecord> WriteBlocks(const TCompileInfo &info, const std::vector
         total += static_cast<std::uint64_t>(file.Size);
     }
 
+    fileCount = files.size();
     TBuildProgress quiet;
     TBuildProgress &progress = options.Progress ? *options.Progress : quiet;
-    const unsigned jobs = std::max(1u, options.Jobs);
+    const unsigned jobs = JobsWithinMemory(options.Jobs, encoder, chunkSize);
     progress.Phase("compressing " + std::to_string(files.size()) + " files (" + SizeText(total) + ") in " +
                    (jobs == 1 ? std::string("one thread") : std::to_string(jobs) + " threads"));
     std::vector<BlockRecord> table;
@@ -419,7 +420,7 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
             out.Write(gap, sizeof gap);
         }
         TStreamTarget target(out);
-        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
+        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target, result.Files);
         auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
         WriteBlobAndTrailer(out, blob, result.Trailer, options.Carrier == ckAppended);
         out.Close();
@@ -432,7 +433,7 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
         try {
             TFileStream stream(scratch, TFileStream::fmCreate);
             TStreamTarget target(stream);
-            result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
+            result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target, result.Files);
             auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
             WriteBlobAndTrailer(stream, blob, result.Trailer);
             stream.Close();
@@ -460,7 +461,7 @@ TPackageResult WritePackage(const TCompileInfo &info, const std::vector<std::str
         result.Written.push_back(exeCopy);
         // Volume 1 always exists: the setup opens it when an installation starts.
         TVolumeTarget target(options.Output, options.VolumeSize, result.Written);
-        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target);
+        result.Blocks = WriteBlocks(info, sources, encoder, chunkSize, options, target, result.Files);
         target.Close();
         auto blob = PackBlob(result.Blocks, description, items, options, result.Trailer);
         const std::string sideFile = options.Output + "/_Setup.dat";

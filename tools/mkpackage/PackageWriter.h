@@ -64,6 +64,7 @@ struct TPackageResult {
     PackageTrailer Trailer;
     std::vector<BlockRecord> Blocks;
     std::vector<std::string> Written; // the files made, setup.exe first
+    std::size_t Files = 0;            // contents packed: entries that share one are counted once
 };
 
 // sources[i] is the file whose bytes entry i of info.Files carries, or empty for none. Entries

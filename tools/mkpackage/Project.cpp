@@ -16,6 +16,7 @@
 #include "FolderSource.h"
 #include "HostFiles.h"
 #include "OleDate.h"
+#include "ProjectChecks.h"
 #include "SettingsCheck.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
@@ -117,6 +118,7 @@ public:
         CheckTaskShortcuts();
         CheckFinishTargets();
         CheckSupportSettings();
+        CheckPagesAndShortcuts(P);
     }
 
 private:
@@ -197,7 +199,7 @@ private:
     std::string HostPath(const std::string &path) const
     {
         std::string host = ToHostPath(path);
-        return IsAbsolutePath(host) || P.Folder.empty() ? host : P.Folder + "/" + host;
+        return JoinPath(P.Folder, host);
     }
 
     // --- header and build options ---
@@ -493,7 +495,9 @@ private:
             P.Warnings.push_back(field + ": the flags lack \"install\", so the setup will not extract this file");
         if ((entry.Type == ftFile || folder) && entry.TargetFolder.empty())
             P.Warnings.push_back(field + ": no \"target\" folder");
-        else if ((entry.Type == ftFile || folder) && !IsTargetFolder(entry.TargetFolder))
+        else if (entry.Type == ftFile || folder)
+            CheckSystemFolder(entry.TargetFolder, field + ".target");
+        if ((entry.Type == ftFile || folder) && !entry.TargetFolder.empty() && !IsTargetFolder(entry.TargetFolder))
             P.Warnings.push_back(field + ".target: \"" + GbkToUtf8(entry.TargetFolder) + "\" starts with no folder "
                                  "word of the setup (such as 操作系统\\默认安装文件夹) and is no absolute path, so "
                                  "the setup stops there");
@@ -522,7 +526,7 @@ private:
     {
         const std::string source = HostPath(sourceText);
         if (auto found = BySource.find(source); found != BySource.end())
-            return P.Info.Files[found->second];
+            return type == ftSupportFile && mayAdd ? SupportCopy(found->second) : P.Info.Files[found->second];
         if (!mayAdd)
             Fail(field, "no entry of \"files\" has the source " + sourceText);
         TCOMPILE_FILE_DATA entry;
@@ -533,6 +537,28 @@ private:
         CheckFileNamePart(entry.Path, field);
         TakeFacts(entry, source, field);
         return P.Info.Files[AddFile(std::move(entry), source)];
+    }
+
+    // A document or picture that is also an installed file: the setup shows only support files,
+    // so it gets a support entry of its own that shares the installed file's content (its id).
+    const TCOMPILE_FILE_DATA &SupportCopy(std::size_t entryIndex)
+    {
+        const std::string source = P.Sources[entryIndex];
+        const TCOMPILE_FILE_DATA &file = P.Info.Files[entryIndex];
+        if (file.Type == ftSupportFile)
+            return file;
+        for (std::size_t i = 0; i < P.Info.Files.size(); ++i)
+            if (P.Info.Files[i].Type == ftSupportFile && P.Sources[i] == source)
+                return P.Info.Files[i];
+        TCOMPILE_FILE_DATA copy;
+        copy.Type = ftSupportFile;
+        copy.Id = file.Id;
+        copy.Path = file.Path;
+        copy.Size = file.Size;
+        copy.Time = file.Time;
+        P.Info.Files.push_back(std::move(copy));
+        P.Sources.push_back(source);
+        return P.Info.Files.back();
     }
 
     // A path-valued text: written out, or {"source": file} naming the entry of that file.
@@ -773,9 +799,11 @@ private:
         }
         case sfFolder: {
             AnsiString folder = PlainText(v, field, "a folder path");
+            // The setup stops when the uninstaller's folder is none.
             if (!folder.empty() && !IsTargetFolder(folder))
-                P.Warnings.push_back(field + ": \"" + GbkToUtf8(folder) + "\" starts with no folder word of the "
-                                     "setup (such as 操作系统\\默认安装文件夹) and is no absolute path");
+                Fail(field, "\"" + GbkToUtf8(folder) + "\" starts with no folder word of the setup (such as "
+                            "操作系统\\默认安装文件夹) and is no absolute path, so the setup would stop there");
+            CheckSystemFolder(folder, field);
             return folder;
         }
         case sfShortcutLocation: {

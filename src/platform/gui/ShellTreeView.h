@@ -27,8 +27,8 @@ public:
     bool HasSelection() const;
     // The selected node's name as the shell shows it ("Documents", "Local Disk (C:)").
     AnsiString SelectedDisplayName() const;
-    // The selected node's file-system path as the system spells it (it may hold characters that
-    // code page 936 cannot say: PathForms.h); empty for a node that is no file-system folder
+    // The selected node's file-system path as the system spells it (a lone surrogate included,
+    // which the page then refuses); empty for a node that is no file-system folder
     // (the desktop's "Computer", for one) and when nothing is selected.
     std::wstring SelectedPath() const;
 

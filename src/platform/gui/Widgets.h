@@ -70,7 +70,7 @@ public:
     TEdit(TWinControl &parent, int left, int top, int width, int height);
 
     AnsiString Text() const;
-    // The text as typed, also where code page 936 cannot say it (a path, for PathForms.h).
+    // The text as typed, a lone surrogate included (Text() raises EFormatError for one).
     std::wstring WideText() const;
     void SetText(const AnsiString &text); // raises OnChange, as typing does
     void SetWideText(const std::wstring &text);

@@ -1,5 +1,6 @@
-#include "SignerNames.h"
+#include "SignatureCrypto.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,9 @@
 #include <windows.h>
 
 #include <wincrypt.h>
+
+#include "HostFiles.h"
+#include "core/Errors.h"
 
 namespace {
 
@@ -173,28 +177,96 @@ std::string NameText(const CERT_NAME_BLOB &name)
     return text;
 }
 
+using TMessage = std::unique_ptr<void, TCloseMessage>;
+using TCertificate = std::unique_ptr<const CERT_CONTEXT, TFreeCertificate>;
+
+TMessage SignedMessage(const std::uint8_t *der, std::size_t size)
+{
+    TMessage message(CryptMsgOpenToDecode(Encoding, 0, 0, 0, nullptr, nullptr));
+    DWORD type = 0, length = sizeof type;
+    if (!message || !CryptMsgUpdate(message.get(), der, static_cast<DWORD>(size), TRUE) ||
+        !CryptMsgGetParam(message.get(), CMSG_TYPE_PARAM, 0, &type, &length) || type != CMSG_SIGNED)
+        message.reset();
+    return message;
+}
+
+// The first signer's certificate: the signer names it by issuer and serial number, the message
+// carries it.
+TCertificate SignerCertificate(void *message)
+{
+    DWORD length = 0;
+    if (!CryptMsgGetParam(message, CMSG_SIGNER_CERT_INFO_PARAM, 0, nullptr, &length))
+        return nullptr;
+    std::vector<BYTE> signer(length);
+    if (!CryptMsgGetParam(message, CMSG_SIGNER_CERT_INFO_PARAM, 0, signer.data(), &length))
+        return nullptr;
+    std::unique_ptr<void, TCloseStore> store(CertOpenStore(CERT_STORE_PROV_MSG, Encoding, 0, 0, message));
+    if (!store)
+        return nullptr;
+    return TCertificate(
+        CertGetSubjectCertificateFromStore(store.get(), Encoding, reinterpret_cast<CERT_INFO *>(signer.data())));
+}
+
 } // namespace
+
+struct THash::TImpl {
+    HCRYPTPROV Provider = 0;
+    HCRYPTHASH Hash = 0;
+    ~TImpl()
+    {
+        if (Hash)
+            CryptDestroyHash(Hash);
+        if (Provider)
+            CryptReleaseContext(Provider, 0);
+    }
+};
+
+THash::THash(THashAlgorithm algorithm) : Impl(new TImpl)
+{
+    // The SHA-2 hashes are in the RSA and AES provider type, which Windows XP SP3 has (the
+    // headers at the XP level do not name them: CALG_SHA_256, _384, _512).
+    static const ALG_ID algorithms[] = {CALG_SHA1, ALG_CLASS_HASH | ALG_TYPE_ANY | 12, ALG_CLASS_HASH | ALG_TYPE_ANY | 13,
+                                        ALG_CLASS_HASH | ALG_TYPE_ANY | 14};
+    if (!CryptAcquireContextW(&Impl->Provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) ||
+        !CryptCreateHash(Impl->Provider, algorithms[algorithm], 0, 0, &Impl->Hash))
+        throw EError("the system cannot make a hash (" + SystemReason(GetLastError()) + ")");
+}
+
+THash::~THash() = default;
+
+void THash::Update(const void *data, std::size_t size)
+{
+    // CryptHashData takes a DWORD of bytes at a time.
+    const BYTE *bytes = static_cast<const BYTE *>(data);
+    for (std::size_t done = 0; done < size;) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        CryptHashData(Impl->Hash, bytes + done, piece, 0);
+        done += piece;
+    }
+}
+
+std::vector<std::uint8_t> THash::Finish()
+{
+    DWORD size = 0, length = sizeof size;
+    CryptGetHashParam(Impl->Hash, HP_HASHSIZE, reinterpret_cast<BYTE *>(&size), &length, 0);
+    std::vector<std::uint8_t> digest(size);
+    CryptGetHashParam(Impl->Hash, HP_HASHVAL, digest.data(), &size, 0);
+    digest.resize(size);
+    return digest;
+}
+
+bool SignerSignatureHolds(const std::uint8_t *der, std::size_t size, const std::uint8_t *, std::size_t)
+{
+    // The message holds the content; the system checks the signer's message digest of it too.
+    TMessage message = SignedMessage(der, size);
+    TCertificate certificate = message ? SignerCertificate(message.get()) : nullptr;
+    return certificate && CryptMsgControl(message.get(), 0, CMSG_CTRL_VERIFY_SIGNATURE, certificate->pCertInfo);
+}
 
 bool ReadSignerNames(const std::uint8_t *der, std::size_t size, std::string &subject, std::string &issuer)
 {
-    std::unique_ptr<void, TCloseMessage> message(CryptMsgOpenToDecode(Encoding, 0, 0, 0, nullptr, nullptr));
-    if (!message || !CryptMsgUpdate(message.get(), der, static_cast<DWORD>(size), TRUE))
-        return false;
-    DWORD type = 0, length = sizeof type;
-    if (!CryptMsgGetParam(message.get(), CMSG_TYPE_PARAM, 0, &type, &length) || type != CMSG_SIGNED)
-        return false;
-    // The first signer names its certificate by issuer and serial number; the message carries it.
-    length = 0;
-    if (!CryptMsgGetParam(message.get(), CMSG_SIGNER_CERT_INFO_PARAM, 0, nullptr, &length))
-        return false;
-    std::vector<BYTE> signer(length);
-    if (!CryptMsgGetParam(message.get(), CMSG_SIGNER_CERT_INFO_PARAM, 0, signer.data(), &length))
-        return false;
-    std::unique_ptr<void, TCloseStore> store(CertOpenStore(CERT_STORE_PROV_MSG, Encoding, 0, 0, message.get()));
-    if (!store)
-        return false;
-    std::unique_ptr<const CERT_CONTEXT, TFreeCertificate> certificate(
-        CertGetSubjectCertificateFromStore(store.get(), Encoding, reinterpret_cast<CERT_INFO *>(signer.data())));
+    TMessage message = SignedMessage(der, size);
+    TCertificate certificate = message ? SignerCertificate(message.get()) : nullptr;
     if (!certificate)
         return false;
     subject = NameText(certificate->pCertInfo->Subject);
