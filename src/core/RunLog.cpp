@@ -26,6 +26,8 @@ std::string_view Label(TLogEvent event)
     case TLogEvent::leRemoved: return "Removed";
     case TLogEvent::leKept: return "Kept";
     case TLogEvent::leGivenUp: return "Given up";
+    case TLogEvent::leUndone: return "Undone";
+    case TLogEvent::leNotUndone: return "Not undone";
     case TLogEvent::leNote: return "Note";
     case TLogEvent::leError: return "Error";
     }

@@ -25,6 +25,8 @@ enum class TLogEvent {
     leRemoved,         // uninstall: a file, folder or value removed
     leKept,            // detail: why it stays (in use until a restart, not ours, ...)
     leGivenUp,         // a step that did not finish and was left; detail: why
+    leUndone,          // a failed run taking back one of its steps; detail: how
+    leNotUndone,       // what a failed run could not take back; detail: why
     leNote,            // anything else worth a line
     leError,           // subject: the error's message, naming the object and the system's reason
 };

@@ -1,6 +1,7 @@
 #include "engine/Components.h"
 
 #include "core/RunLog.h"
+#include "engine/InstallJournal.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "engine/RegistryKeyPath.h"
@@ -24,7 +25,8 @@ void RunAndWait(const AnsiString &program, const AnsiString &parameters)
     ShellOpenAndWait(program, parameters, ExtractFolderPart(program));
 }
 
-void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase)
+void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase,
+                   TInstallJournal *journal)
 {
     for (const TCOMPILE_COMPONENT_DATA &component : components) {
         if (component.Phase != phase)
@@ -34,8 +36,10 @@ void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::
             continue;
         }
         ReportToLog(TLogEvent::leComponent, component.Name, "running " + component.Program);
+        if (journal)
+            journal->NotUndoable("the component " + component.Name + " (" + component.Program + ")");
         RunAndWait(component.Program, AnsiString());
     }
 }
 
-void TInstallWizard::RunComponents(std::uint8_t phase) { ::RunComponents(CompileInfo.Components, phase); }
+void TInstallWizard::RunComponents(std::uint8_t phase) { ::RunComponents(CompileInfo.Components, phase, &Journal); }

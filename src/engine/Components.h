@@ -8,10 +8,13 @@
 #include "core/AnsiString.h"
 #include "description/CompileRecords.h"
 
+class TInstallJournal;
+
 // Runs, in list order, every component of the phase (0 before the files, 1 after them) that
 // ComponentNeeded finds missing, each to its end. What the user selected on the component page
 // does not matter here.
-void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase);
+void RunComponents(const std::vector<TCOMPILE_COMPONENT_DATA> &components, std::uint8_t phase,
+                   TInstallJournal *journal = nullptr);
 
 // True unless the component's registry value exists: also when it names no key, or a key that
 // cannot be opened. The key is opened for reading only, so that a user without administrator

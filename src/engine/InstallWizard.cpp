@@ -1,6 +1,7 @@
 #include "engine/InstallWizard.h"
 
 #include <exception>
+#include <string>
 
 #include "core/Errors.h"
 #include "core/RunLog.h"
@@ -14,6 +15,7 @@
 
 TInstallWizard::TInstallWizard()
 {
+    UnsLib.Journal = &Journal;
     // A system that does not answer reads as version 0.0, which no system filter names.
     GetOSVersion(OSVersion);
 }
@@ -58,20 +60,51 @@ void TInstallWizard::RunInstallation()
     Outcome = TInstallOutcome::ioFailed; // until the last step is done
     try {
         InstallSteps();
+    } catch (const EAbort &) {
+        ReportToLog(TLogEvent::leNote, "The installation was stopped");
+        Undo();
+        throw;
     } catch (const std::exception &e) {
         ReportToLog(TLogEvent::leError, e.what());
-        throw;
+        throw EInstallUndone(e.what() + Undo());
     }
+    Journal.Commit();
     Outcome = TInstallOutcome::ioInstalled;
+}
+
+// Takes the run back; the result is what the error box adds to the error.
+AnsiString TInstallWizard::Undo()
+{
+    ReportToLog(TLogEvent::leNote, "Undoing the installation");
+    const TStringList stayed = Journal.Undo();
+    // 安装没有完成，本次安装所做的更改已经撤销。
+    AnsiString text = "\r\n\r\n\xB0\xB2\xD7\xB0\xC3\xBB\xD3\xD0\xCD\xEA\xB3\xC9\xA3\xAC\xB1\xBE\xB4\xCE\xB0\xB2\xD7\xB0"
+                      "\xCB\xF9\xD7\xF6\xB5\xC4\xB8\xFC\xB8\xC4\xD2\xD1\xBE\xAD\xB3\xB7\xCF\xFA\xA1\xA3";
+    if (!stayed.empty()) {
+        text += "\r\n\xCF\xC2\xC1\xD0\xB8\xFC\xB8\xC4\xCE\xDE\xB7\xA8\xB3\xB7\xCF\xFA\xA3\xBA"; // 下列更改无法撤销：
+        // A box taller than the screen would hide its own button: the log has them all.
+        constexpr std::size_t listed = 8;
+        for (std::size_t i = 0; i < stayed.size() && i < listed; ++i)
+            text += "\r\n" + stayed[i];
+        if (stayed.size() > listed)
+            text += "\r\n... (" + std::to_string(stayed.size() - listed) + ")";
+    }
+    ReportToLog(TLogEvent::leNote, stayed.empty() ? "The installation was undone"
+                                                  : "The installation was undone, but for what the lines above name");
+    return text;
 }
 
 void TInstallWizard::InstallSteps()
 {
+    // However it was found, the folder has one form from here on: the targets, the registry
+    // values that name it and the Uninstall key all take it.
+    ProcessParms.InstallDir = NormalizeFolder(ProcessParms.InstallDir);
     if (Trailer.CompressionMode() == cmQuZip)
         ZipDLL.LoadCodec(QuZipLibraryPath);
     ResolveTargets();
+    CheckFreeSpace();
     RunComponents(cpBeforeFiles);
-    PrepareExistingFiles();
+    DealWithFilesInUse(PrepareExistingFiles());
     {
         // Volume 1 of a split package, the MEDIA resource, or this executable. In a split package
         // the file step swaps the stream for each volume it needs; whatever it holds at the end
@@ -102,10 +135,7 @@ void TInstallWizard::WriteUninstaller()
         if (!failure.empty())
             throw EFileError("Cannot create file \"" + programPath + "\": " + failure);
     }
-    {
-        TFileStream program(programPath, TFileStream::fmCreate);
-        program.Write(UninstallerImage.data(), UninstallerImage.size());
-    }
+    Journal.CreateFile(programPath)->Write(UninstallerImage.data(), UninstallerImage.size());
     ReportToLog(TLogEvent::leUninstallRecord, programPath, "the uninstaller");
 
     TCOMPILE_SHOTCUT_DATA shortcut;
@@ -118,6 +148,7 @@ void TInstallWizard::WriteUninstaller()
     UnsLib.WriteUninstallKey(programPath, CompileInfo.GetProductName(), CompileInfo.GetProductVersion(),
                              CompileInfo.GetAuthorSite(), CompileInfo.GetAuthorName(),
                              CompileInfo.DescriptionHeader.ProductCode(), ProcessParms.InstallDir);
+    UnsLib.KeepEarlierRecord(logPath);
     UnsLib.WriteUninstallLog(logPath);
     ReportToLog(TLogEvent::leUninstallRecord, logPath, "the uninstall log");
 }

@@ -6,14 +6,22 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/AnsiString.h"
 #include "core/Stream.h"
+#include "core/TextUtils.h"
 #include "description/CompileRecords.h"
+#include "engine/InstallJournal.h"
 #include "engine/UnsLib.h"
 #include "package/CustomInstallWizard.h"
 #include "platform/System.h"
+
+// A run that failed and was undone: the error's message, then what the undo says.
+class EInstallUndone : public EError {
+    using EError::EError;
+};
 
 // How far the run's installation got.
 enum class TInstallOutcome { ioNotRun, ioInstalled, ioFailed };
@@ -27,9 +35,10 @@ public:
     // then shows the wizard, otherwise it installs at once.
     bool HasWizardPages() const;
 
-    // One whole installation. An error ends the run where it happens, with what was installed
-    // before it left in place and the package stream closed; it is reported to the run's log and
-    // passed on.
+    // One whole installation. An error ends the run where it happens and the run is undone from
+    // its journal; the error is reported to the run's log and passed on as EInstallUndone, whose
+    // message adds that the installation was undone and names what could not be (EAbort stays
+    // EAbort).
     void RunInstallation();
     // Every file and folder entry gets its installed path, and what named its source follows.
     void ResolveTargets();
@@ -49,13 +58,21 @@ public:
     // Writes one file, block by block. With `settle`, the file's attributes and time are set on
     // it before it is closed; the result says whether they were.
     bool ExtractFileEntry(const TCOMPILE_FILE_DATA &entry, std::unique_ptr<TStream> &package, bool settle = false);
+    // Before anything is written: EFileError when a drive has less room than the run's files
+    // take there.
+    void CheckFreeSpace() const;
     // "6.1": the version the system reports to this program, as system filters name it.
     AnsiString VersionText() const;
 
     // --- The registry, shortcut and per-file steps (their own files) ---
 
     void RunComponents(std::uint8_t phase);
-    void PrepareExistingFiles();
+    // The installed files that were there, prepared to be replaced.
+    TStringList PrepareExistingFiles();
+    // Before the first file is written: files that some program holds open are named (in the
+    // wizard, with Retry, Ignore and Cancel, which raises EAbort), and those left in use are
+    // written beside themselves and replaced when the computer restarts.
+    void DealWithFilesInUse(const TStringList &existing);
     void ApplyRegistryEntries();
     void CreateShortcuts();
     void CreateShortcut(const TCOMPILE_SHOTCUT_DATA &entry);
@@ -63,6 +80,7 @@ public:
     // A helper program the run stopped waiting for, named by its command line.
     void ReportWaitGivenUp(const AnsiString &commandLine);
 
+    TInstallJournal Journal; // declared before the record, which refers to it
     TUnsLib UnsLib;
     TOSVersion OSVersion; // read once, when the engine is made
     TInstallOutcome Outcome = TInstallOutcome::ioNotRun;
@@ -70,7 +88,9 @@ public:
 
 private:
     void InstallSteps();
+    AnsiString Undo();
     const std::vector<BlockRecord> &BlocksOf(const TCOMPILE_FILE_DATA &entry) const;
+    std::unique_ptr<TFileStream> CreateTarget(const AnsiString &path);
 
     // What the file step of a run keeps from one file to the next.
     struct TFileStep {
@@ -81,4 +101,5 @@ private:
         std::vector<bool> Settled;
         std::unordered_map<std::uint32_t, std::vector<BlockRecord>> BlocksOfFile; // in table order
     } FileStep;
+    std::unordered_set<AnsiString> InUse; // upper case: targets replaced when the computer restarts
 };

@@ -51,3 +51,4 @@ AnsiString ExpandDefaultInstallPath(std::string_view value, std::string_view pro
 // user did not choose, or a special folder the shell cannot give.
 AnsiString ResolveShortcutFolder(std::string_view location, const TINSTALL_PROCESS_PARMS &parms,
                                  const TSpecialFolderReader &specialFolder);
+

@@ -6,6 +6,7 @@
 #include "core/RunLog.h"
 #include "engine/ActionCommands.h"
 #include "engine/DosTime.h"
+#include "engine/InstallJournal.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "platform/ChildProcess.h"
@@ -29,14 +30,18 @@ const char *const StartPageValueName = "Start Page";
 
 // The value is named after the file; its data is the path in quotes, as a command line, so that
 // a path with blanks cannot be read as a shorter program path followed by arguments.
-void AddToRunKey(const AnsiString &path)
+void AddToRunKey(const AnsiString &path, TInstallJournal *journal)
 {
+    if (journal)
+        journal->KeyOpening("HKEY_LOCAL_MACHINE", RunKeyPath);
     TRegistryKey key;
     if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", RunKeyPath)) {
         // No rights to the machine's Run key: the file just does not start with Windows.
         ReportToLog(TLogEvent::leGivenUp, path, "the machine's Run key cannot be opened for writing");
         return;
     }
+    if (journal)
+        journal->ValueWriting("HKEY_LOCAL_MACHINE", RunKeyPath, ExtractNamePart(path));
     key.WriteString(ExtractNamePart(path), "\"" + path + "\"");
     ReportToLog(TLogEvent::leRunValue, path);
 }
@@ -76,25 +81,35 @@ void SetAttributesAndTime(const TCOMPILE_FILE_DATA &entry)
         SetLastWriteTimeFromDos(entry.Path, time->Date, time->Time);
 }
 
+void NoteNotUndoable(TInstallJournal *journal, const AnsiString &what)
+{
+    if (journal)
+        journal->NotUndoable(what);
+}
+
 void RunFileActions(const TCOMPILE_FILE_DATA &entry, std::uint32_t osMajorVersion, bool settled,
-                    const TWaitGivenUp &gaveUp)
+                    const TWaitGivenUp &gaveUp, TInstallJournal *journal)
 {
     const std::uint16_t flags = entry.Flags;
     if (flags & ifRunAtLogon)
-        AddToRunKey(entry.Path);
+        AddToRunKey(entry.Path, journal);
     if (flags & ifRegisterServer) {
+        NoteNotUndoable(journal, "the server registration of " + entry.Path);
         StartActionCommand(RegisterServerCommand(GetSystemFolder(), entry.Path));
         ReportToLog(TLogEvent::leServer, entry.Path);
     }
     if (flags & ifInstallService) {
+        NoteNotUndoable(journal, "the service installation of " + entry.Path);
         StartActionCommand(InstallServiceCommand(entry.Path));
         ReportToLog(TLogEvent::leService, entry.Path);
     }
     if (flags & ifOpenAfterInstall) {
+        NoteNotUndoable(journal, "the opening of " + entry.Path);
         OpenAfterInstall(entry.Path, osMajorVersion);
         ReportToLog(TLogEvent::leProgramStarted, entry.Path, "opened after installation");
     }
     if (flags & ifImportRegFile) {
+        NoteNotUndoable(journal, "the registry import of " + entry.Path);
         // The script goes only once the registry editor has read it.
         if (RunActionCommand(ImportRegFileCommand(RegeditPath(), entry.Path), gaveUp))
             DeleteFileQuietly(entry.Path);
@@ -124,29 +139,41 @@ AnsiString RegeditPath()
     return ProgramInFolder(SharedWindowsFolder(), "regedit.exe");
 }
 
-void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TWaitGivenUp &gaveUp)
+TStringList PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TWaitGivenUp &gaveUp,
+                                 TInstallJournal *journal)
 {
+    TStringList existing;
     for (const TCOMPILE_FILE_DATA &entry : files) {
         if (entry.Type == ftFile && (entry.Flags & ifInstall) && FileExists(entry.Path)) {
+            existing.push_back(entry.Path);
+            if (journal)
+                journal->AttributesChanging(entry.Path);
             SetFileAttributesOf(entry.Path, AttributeNormal);
             // Waited for: the old copy must be let go before the file step replaces it.
-            if (entry.Flags & ifRegisterServer)
+            if (entry.Flags & ifRegisterServer) {
+                NoteNotUndoable(journal, "the removed server registration of " + entry.Path);
                 RunActionCommand(UnregisterServerCommand(GetSystemFolder(), entry.Path), gaveUp);
-            if (entry.Flags & ifInstallService)
+            }
+            if (entry.Flags & ifInstallService) {
+                NoteNotUndoable(journal, "the removed service of " + entry.Path);
                 RunActionCommand(RemoveServiceCommand(entry.Path), gaveUp);
+            }
         } else if (entry.Type == ftFolder) {
+            if (journal)
+                journal->AttributesChanging(entry.Path);
             SetFileAttributesOf(entry.Path, AttributeNormal);
         }
     }
+    return existing;
 }
 
 void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
-                           const std::vector<bool> &settled, const TWaitGivenUp &gaveUp)
+                           const std::vector<bool> &settled, const TWaitGivenUp &gaveUp, TInstallJournal *journal)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCOMPILE_FILE_DATA &entry = files[i];
         if (entry.Type == ftFile)
-            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i], gaveUp);
+            RunFileActions(entry, osMajorVersion, i < settled.size() && settled[i], gaveUp, journal);
         else if (entry.Type == ftFolder)
             SetFileAttributesOf(entry.Path, InstalledAttributes(entry.Flags));
     }
@@ -177,13 +204,14 @@ void TInstallWizard::ReportWaitGivenUp(const AnsiString &commandLine)
              "\xB4\xFD\xCB\xFC\xA3\xAC\xBC\xCC\xD0\xF8\xBD\xF8\xD0\xD0\xA1\xA3");
 }
 
-void TInstallWizard::PrepareExistingFiles()
+TStringList TInstallWizard::PrepareExistingFiles()
 {
-    ::PrepareExistingFiles(CompileInfo.Files, [this](const AnsiString &command) { ReportWaitGivenUp(command); });
+    return ::PrepareExistingFiles(
+        CompileInfo.Files, [this](const AnsiString &command) { ReportWaitGivenUp(command); }, &Journal);
 }
 
 void TInstallWizard::RunPostInstallActions()
 {
     ::RunPostInstallActions(CompileInfo.Files, OSVersion.MajorVersion, FileStep.Settled,
-                            [this](const AnsiString &command) { ReportWaitGivenUp(command); });
+                            [this](const AnsiString &command) { ReportWaitGivenUp(command); }, &Journal);
 }

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/AnsiString.h"
+#include "core/TextUtils.h"
 #include "description/CompileRecords.h"
+
+class TInstallJournal;
 
 // How long a helper command that must be finished first (the removal of an old server or
 // service, a registry import) is waited for before the run goes on without it: a stale service
@@ -24,7 +27,10 @@ using TWaitGivenUp = std::function<void(const AnsiString &commandLine)>;
 // registration and service are removed. Those two commands are waited for (keeping the windows
 // responsive, at most HelperWaitMs each), so that they have let go of the file before it is
 // replaced. Folders lose read-only and hidden as well.
-void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TWaitGivenUp &gaveUp = {});
+// A journal hears of each change before it is made, and of what cannot be undone. The result
+// lists the installed files that were there.
+TStringList PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TWaitGivenUp &gaveUp = {},
+                          TInstallJournal *journal = nullptr);
 
 // After the files, registry values and shortcuts, for every file entry in order, whether it
 // was installed or not: the Run key value, server registration, service installation, opening
@@ -35,7 +41,8 @@ void PrepareExistingFiles(const std::vector<TCOMPILE_FILE_DATA> &files, const TW
 // cannot be written raises ERegistryError. Every other failure is let pass.
 // An entry whose `settled` flag is set has its attributes and time already and keeps them.
 void RunPostInstallActions(const std::vector<TCOMPILE_FILE_DATA> &files, std::uint32_t osMajorVersion,
-                           const std::vector<bool> &settled = {}, const TWaitGivenUp &gaveUp = {});
+                           const std::vector<bool> &settled = {}, const TWaitGivenUp &gaveUp = {},
+                           TInstallJournal *journal = nullptr);
 
 // The attributes an installed file or folder gets from its flags: read-only and hidden, or
 // normal (FILE_ATTRIBUTE_ bits).

@@ -1,6 +1,7 @@
 #include "engine/RegistryEntries.h"
 
 #include "engine/HexData.h"
+#include "engine/InstallJournal.h"
 #include "engine/InstallWizard.h"
 #include "engine/RegistryKeyPath.h"
 #include "core/RunLog.h"
@@ -13,11 +14,14 @@ namespace {
 constexpr std::string_view DefaultValueName = "@";
 } // namespace
 
-void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, const TEnvironmentReader &environment)
+void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, const TEnvironmentReader &environment,
+                        TInstallJournal *journal)
 {
     TRegistryKeyLocation location;
     if (!RegistryEntryKeyLocation(entry.KeyPath, location))
         return;
+    if (journal)
+        journal->KeyOpening(location.RootName, location.SubKey);
     TRegistryKey key;
     if (!key.OpenForWriting(location.RootName, location.SubKey)) {
         // A key this user may not open (HKEY_LOCAL_MACHINE without rights) is skipped quietly.
@@ -28,10 +32,14 @@ void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, c
         ReportToLog(TLogEvent::leRegistryValue, entry.KeyPath, "(key)");
         return;
     }
+    const bool isDefault = entry.ValueType == rvText && entry.ValueName == DefaultValueName;
+    const AnsiString valueName = isDefault ? AnsiString() : entry.ValueName;
+    if (journal && entry.ValueType <= rvBinary)
+        journal->ValueWriting(location.RootName, location.SubKey, valueName);
     switch (entry.ValueType) {
     case rvText:
         entry.Data = ExpandValuePlaceholders(entry.Data, installDir, environment);
-        key.WriteString(entry.ValueName == DefaultValueName ? std::string_view() : entry.ValueName, entry.Data);
+        key.WriteString(valueName, entry.Data);
         break;
     case rvNumber:
         key.WriteInteger(entry.ValueName, ReadHexDword(entry.Data));
@@ -51,7 +59,7 @@ void ApplyRegistryEntries(std::vector<TCOMPILE_REG_DATA> &entries, std::string_v
                           const TEnvironmentReader &environment, TCustomUnsLib &record)
 {
     for (TCOMPILE_REG_DATA &entry : entries) {
-        WriteRegistryEntry(entry, installDir, environment);
+        WriteRegistryEntry(entry, installDir, environment, record.Journal);
         record.AddRegistryEntry(entry.KeyPath, entry.ValueName);
     }
 }

@@ -18,5 +18,7 @@ void ApplyRegistryEntries(std::vector<TCOMPILE_REG_DATA> &entries, std::string_v
 // Opens (creating) the entry's key and writes its value: a string with its leading placeholder
 // expanded (the expanded text is kept in the entry's Data), a 32-bit number or binary data read
 // from hexadecimal digits. An empty value name only makes sure the key exists. A key that cannot
-// be opened, a key path that names no root and an unknown value type write nothing.
-void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, const TEnvironmentReader &environment);
+// be opened, a key path that names no root and an unknown value type write nothing. A journal
+// hears of the keys and the value before they are written.
+void WriteRegistryEntry(TCOMPILE_REG_DATA &entry, std::string_view installDir, const TEnvironmentReader &environment,
+                        TInstallJournal *journal = nullptr);

@@ -4,6 +4,7 @@
 
 #include "core/RunLog.h"
 #include "engine/InternetShortcutText.h"
+#include "engine/InstallJournal.h"
 #include "engine/InstallWizard.h"
 #include "engine/PathParts.h"
 #include "platform/FileDelete.h"
@@ -18,6 +19,14 @@ constexpr std::string_view PinVerbText = "\xCB\xF8\xB6\xA8\xB5\xBD\xC8\xCE\xCE\x
 // Exact bytes, letter case included: only the folder that ResolveShortcutFolder makes for the
 // quick-launch word has it.
 constexpr std::string_view QuickLaunchFolderText = "\\Microsoft\\Internet Explorer\\Quick Launch";
+// A file of the shortcut's name goes: with a journal it waits aside until the run is over.
+void ClearShortcutFile(const AnsiString &path, TInstallJournal *journal)
+{
+    if (journal)
+        journal->FileWriting(path);
+    else if (FileExists(path))
+        DeleteFileQuietly(path);
+}
 } // namespace
 
 void WriteLinkFile(const AnsiString &folder, const AnsiString &fileName, const AnsiString &target,
@@ -66,17 +75,20 @@ void CreateShortcut(const TCOMPILE_SHOTCUT_DATA &entry, const TShortcutPlaces &p
         record.CreateFolderChain(folder);
     AnsiString linkPath = folder + "\\" + entry.Name + ".lnk";
     // Also for an Internet shortcut: a link of the same name from an earlier version goes.
-    if (FileExists(linkPath))
-        DeleteFileQuietly(linkPath);
+    ClearShortcutFile(linkPath, record.Journal);
     switch (entry.Kind) {
     case skShellLink:
         WriteLinkFile(folder, entry.Name + ".lnk", entry.Target, entry.IconFile, entry.Description, entry.Arguments);
         record.AddFileEntry(linkPath, 0, ukFile);
         ReportToLog(TLogEvent::leShortcut, linkPath, entry.Target);
-        if (places.OSMajorVersion >= 6 && folder.find(QuickLaunchFolderText) != AnsiString::npos)
+        if (places.OSMajorVersion >= 6 && folder.find(QuickLaunchFolderText) != AnsiString::npos) {
             PinToTaskbar(linkPath);
+            if (record.Journal)
+                record.Journal->NotUndoable("the taskbar pin of " + linkPath);
+        }
         break;
     case skInternetShortcut:
+        ClearShortcutFile(InternetShortcutPath(folder, entry.Name), record.Journal);
         WriteUrlFile(entry.Name, entry.Target, folder, entry.IconFile);
         record.AddFileEntry(InternetShortcutPath(folder, entry.Name), 0, ukFile);
         ReportToLog(TLogEvent::leShortcut, InternetShortcutPath(folder, entry.Name), entry.Target);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include <zlib.h>
+
+#include "engine/PathParts.h"
 
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
@@ -177,4 +180,29 @@ TUninstallLog DecodeUninstallLog(const void *data, std::size_t size)
     const std::uint8_t *extra = body.data() + header.ExtraSection.Offset;
     log.ExtraData.assign(extra, extra + header.ExtraSection.Size);
     return log;
+}
+
+namespace {
+AnsiString FileKey(const TUNS_FILE_DATA &file) { return AsciiUpperCase(NormalizeFolder(file.Path)) + char('0' + file.Kind); }
+AnsiString RegistryKey(const TUNS_REG_DATA &entry) { return AsciiUpperCase(entry.KeyPath) + '\0' + AsciiUpperCase(entry.ValueName); }
+
+template <typename T, typename Key> void PrependMissing(const std::vector<T> &earlier, std::vector<T> &current, Key key)
+{
+    std::unordered_set<AnsiString> present;
+    for (const T &entry : current)
+        present.insert(key(entry));
+    std::vector<T> merged;
+    for (const T &entry : earlier)
+        if (present.insert(key(entry)).second)
+            merged.push_back(entry);
+    merged.insert(merged.end(), current.begin(), current.end());
+    current = std::move(merged);
+}
+} // namespace
+
+void MergeEarlierRecord(const TUninstallLog &earlier, std::vector<TUNS_FILE_DATA> &files,
+                        std::vector<TUNS_REG_DATA> &registryEntries)
+{
+    PrependMissing(earlier.Files, files, FileKey);
+    PrependMissing(earlier.RegistryEntries, registryEntries, RegistryKey);
 }

@@ -60,3 +60,11 @@ struct TUninstallLog {
 // after it) raises EFormatError naming what is wrong: the uninstaller must never act on a
 // guess about what to delete.
 TUninstallLog DecodeUninstallLog(const void *data, std::size_t size);
+
+// The record of an installation over an earlier one of the same product: the earlier record's
+// entries that this run's record lacks come first, in their order, then this run's, so that
+// uninstalling removes what any version installed. A path is the same whatever the letter case
+// of its ASCII letters and however many separators an earlier setup doubled; what both record is
+// listed once, where this run recorded it.
+void MergeEarlierRecord(const TUninstallLog &earlier, std::vector<TUNS_FILE_DATA> &files,
+                        std::vector<TUNS_REG_DATA> &registryEntries);

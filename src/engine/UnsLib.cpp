@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/RunLog.h"
 #include "core/TextUtils.h"
+#include "engine/InstallJournal.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -34,6 +35,8 @@ AnsiString TCustomUnsLib::CreateFolderChain(const AnsiString &path)
             ForceDirectories(current); // its parent exists by now: this makes exactly one folder
             if (!FolderExists(current))
                 throw EFileError("Cannot create folder \"" + current + "\": a file of that name is in the way");
+            if (Journal)
+                Journal->FolderCreated(current);
         } catch (const EFileError &e) {
             // Not an error of the run: the file or shortcut that needs the folder fails instead.
             if (failure.empty())
@@ -67,27 +70,59 @@ void TCustomUnsLib::WriteUninstallKey(const AnsiString &uninstallerPath, const A
         return;
     TRegistryKey key;
     const AnsiString keyPath = UninstallKeyPath + productCode;
+    if (Journal)
+        Journal->KeyOpening("HKEY_LOCAL_MACHINE", keyPath);
     if (!key.OpenForWriting("HKEY_LOCAL_MACHINE", keyPath)) {
         // Without administrator rights there is no entry in the list of programs.
         ReportToLog(TLogEvent::leGivenUp, "HKEY_LOCAL_MACHINE\\" + keyPath, "the key cannot be opened for writing");
         return;
     }
-    key.WriteString("DisplayIcon", uninstallerPath);
-    key.WriteString("DisplayName", productName + productVersion);
-    key.WriteString("DisplayVersion", productVersion);
-    key.WriteString("URLInfoAbout", authorSite);
-    key.WriteString("Publisher", authorName);
+    auto write = [&](const char *name, const AnsiString &data) {
+        if (Journal)
+            Journal->ValueWriting("HKEY_LOCAL_MACHINE", keyPath, name);
+        key.WriteString(name, data);
+    };
+    write("DisplayIcon", uninstallerPath);
+    write("DisplayName", productName + productVersion);
+    write("DisplayVersion", productVersion);
+    write("URLInfoAbout", authorSite);
+    write("Publisher", authorName);
     // The list of programs runs this as a command line: unquoted, a path with blanks would
     // start C:\Program.exe if one were planted there.
-    key.WriteString("UninstallString", "\"" + uninstallerPath + "\"");
-    key.WriteString("Install Dir", installDir);
+    write("UninstallString", "\"" + uninstallerPath + "\"");
+    write("Install Dir", installDir);
     ReportToLog(TLogEvent::leUninstallRecord, "HKEY_LOCAL_MACHINE\\" + keyPath, "the entry in the list of programs");
+}
+
+void TCustomUnsLib::KeepEarlierRecord(const AnsiString &logPath)
+{
+    if (!FileExists(logPath))
+        return;
+    try {
+        TFileStream file(logPath, TFileStream::fmOpenRead);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+        if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+            throw EFileError("the file ended early");
+        const TUninstallLog earlier = DecodeUninstallLog(bytes.data(), bytes.size());
+        if (!SameText(earlier.Header.ProductCode, UninstallLogHeader.ProductCode)) {
+            ReportToLog(TLogEvent::leNote, logPath, "an earlier uninstall log of another product, replaced");
+            return;
+        }
+        MergeEarlierRecord(earlier, RecordedFiles, RecordedRegistryEntries);
+        ReportToLog(TLogEvent::leUninstallRecord, logPath, "the earlier installation's record kept in it");
+    } catch (const EError &e) {
+        ReportToLog(TLogEvent::leNote, logPath, std::string("an earlier uninstall log that cannot be read, replaced: ") + e.what());
+    }
 }
 
 void TCustomUnsLib::WriteUninstallLog(const AnsiString &logPath)
 {
     const std::vector<std::uint8_t> bytes =
         EncodeUninstallLog(UninstallLogHeader, RecordedFiles, RecordedRegistryEntries, ExtraData);
+    if (Journal) {
+        Journal->CreateFile(logPath)->Write(bytes.data(), bytes.size());
+        return;
+    }
     TFileStream log(logPath, TFileStream::fmCreate);
     log.Write(bytes.data(), bytes.size());
 }

@@ -10,6 +10,8 @@
 #include "core/AnsiString.h"
 #include "engine/UninstallLog.h"
 
+class TInstallJournal;
+
 class TCustomUnsLib {
 public:
     TCustomUnsLib() = default;
@@ -37,8 +39,17 @@ public:
                            const AnsiString &authorName, const AnsiString &productCode,
                            const AnsiString &installDir);
 
+    // Before the log is written over an earlier one of the same product (the product code of
+    // WriteUninstallKey): what the earlier one lists joins the record. An earlier log that is
+    // another product's or cannot be read is only reported.
+    void KeepEarlierRecord(const AnsiString &logPath);
+
     // Writes the log file (replacing one of that name); a failure raises EFileError.
     void WriteUninstallLog(const AnsiString &logPath);
+
+    // The run's journal, told of every folder, file and value this record's steps make, so that a
+    // failed run can take them back; none outside a run.
+    TInstallJournal *Journal = nullptr;
 
     TUninstallLogHeader UninstallLogHeader;
     std::vector<std::uint8_t> ExtraData; // the log's third section; nothing writes into it

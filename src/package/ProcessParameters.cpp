@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/PathMacros.h"
+#include "engine/PathParts.h"
 #include "platform/DiskSearch.h"
 #include "platform/Environment.h"
 #include "platform/Process.h"
@@ -38,7 +39,9 @@ AnsiString TCustomInstallWizard::FindDefaultFolderInRegistry() const
     TRegistryKey key;
     if (!key.OpenForReading(location.RootName, location.SubKey))
         return {};
-    return key.ReadString(parms.RegistryValueName);
+    // A value written as "[安装文件夹]\" ends in a separator: taken as it is, every upgrade would
+    // add one.
+    return NormalizeFolder(key.ReadString(parms.RegistryValueName));
 }
 
 void TCustomInstallWizard::ListSearchDrives(TStringList &drives) const { ::ListSearchDrives(drives); }
@@ -60,7 +63,7 @@ AnsiString TCustomInstallWizard::SearchDisksForDefaultFolder() const
     if (CompileInfo.GetSearchParameters().SearchSetupDirFirst)
         FindMarkerFolder(SetupDir, markers, result);
     if (!result.empty())
-        return result;
+        return NormalizeFolder(result);
     TStringList drives;
     ListSearchDrives(drives);
     for (const AnsiString &drive : drives) {
@@ -68,5 +71,5 @@ AnsiString TCustomInstallWizard::SearchDisksForDefaultFolder() const
         if (!result.empty())
             break;
     }
-    return result;
+    return NormalizeFolder(result);
 }

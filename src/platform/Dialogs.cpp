@@ -19,6 +19,22 @@ bool AskYesNo(const AnsiString &text, TDefaultAnswer defaultAnswer)
                        MB_ICONQUESTION | MB_YESNO | defaultButton) == IDYES;
 }
 
+bool AskRetry(const AnsiString &text)
+{
+    return MessageBoxW(GetActiveWindow(), ToWide(text).c_str(), ToWide(MessageCaption).c_str(),
+                       MB_ICONWARNING | MB_RETRYCANCEL) == IDRETRY;
+}
+
+TRetryAnswer AskRetryIgnore(const AnsiString &text)
+{
+    switch (MessageBoxW(GetActiveWindow(), ToWide(text).c_str(), ToWide(MessageCaption).c_str(),
+                        MB_ICONWARNING | MB_ABORTRETRYIGNORE)) {
+    case IDRETRY: return TRetryAnswer::raRetry;
+    case IDIGNORE: return TRetryAnswer::raIgnore;
+    default: return TRetryAnswer::raCancel; // Abort, or the box closed
+    }
+}
+
 namespace {
 // The program's file name without its extension: the error may come before the product name is
 // known, or before the program's path has a form the rest of it can use.

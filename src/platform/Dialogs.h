@@ -11,6 +11,11 @@ enum class TDefaultAnswer { daYes, daNo };
 void ShowInfo(const AnsiString &text);
 // True for Yes. The default answer is what Enter gives.
 bool AskYesNo(const AnsiString &text, TDefaultAnswer defaultAnswer = TDefaultAnswer::daYes);
+// A warning with Retry and Cancel: true for Retry.
+bool AskRetry(const AnsiString &text);
+enum class TRetryAnswer { raRetry, raIgnore, raCancel };
+// A warning with Abort (read: cancel), Retry and Ignore.
+TRetryAnswer AskRetryIgnore(const AnsiString &text);
 void ShowErrorBox(const AnsiString &text);
 // In an unattended run (/S) no error box is shown: whoever started the run reads its exit code
 // and its log. Set once, before the run.

@@ -34,6 +34,11 @@ bool ScheduleAtReboot(const std::wstring &path)
 
 } // namespace
 
+bool ReplaceAtReboot(const AnsiString &from, const AnsiString &to)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 TRemoval RemoveInstalledFile(const AnsiString &path, int attempts, unsigned pauseMs)
 {
     const std::wstring wide = ToWide(path);

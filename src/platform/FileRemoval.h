@@ -26,6 +26,10 @@ TRemoval RemoveEmptyFolder(const AnsiString &path);
 // Needs administrator rights; false without them.
 bool ScheduleRemovalAtReboot(const AnsiString &path);
 
+// Asks the system to move a file over another (one in use now) when the computer restarts.
+// Needs administrator rights; false without them.
+bool ReplaceAtReboot(const AnsiString &from, const AnsiString &to);
+
 // The names of what a folder holds, "." and ".." left out; false when it cannot be listed.
 bool ListFolder(const AnsiString &path, TStringList &names);
 

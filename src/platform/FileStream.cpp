@@ -16,6 +16,10 @@ TFileStream::TFileStream(const AnsiString &path, TMode mode) : Path(path)
     else
         Handle = CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              mode == fmCreateNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Handle == INVALID_HANDLE_VALUE && mode == fmCreateNew && GetLastError() == ERROR_FILE_EXISTS)
+        throw EFileExists("The file \"" + path + "\" exists");
+    if (Handle == INVALID_HANDLE_VALUE && mode != fmOpenRead && IsInUseError(GetLastError()))
+        RaiseLastError<EFileInUse>("Cannot create file \"" + path + "\"");
     if (Handle == INVALID_HANDLE_VALUE)
         RaiseLastError<EFileError>((mode == fmOpenRead ? "Cannot open file \"" : "Cannot create file \"") + path + "\"");
 }

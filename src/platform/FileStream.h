@@ -3,11 +3,22 @@
 // package that sits on a share or is still being copied must stay readable.
 
 #include "core/AnsiString.h"
+#include "core/Errors.h"
 #include "core/Stream.h"
+
+// fmCreateNew found a file at the path.
+class EFileExists : public EFileError {
+    using EFileError::EFileError;
+};
+
+// The file to be created is held open by a program that lets nobody else write it.
+class EFileInUse : public EFileError {
+    using EFileError::EFileError;
+};
 
 class TFileStream : public TStream {
 public:
-    // fmCreate replaces a file at the path; fmCreateNew fails where anything is there already.
+    // fmCreate replaces a file of that name; fmCreateNew raises EFileExists instead.
     enum TMode { fmOpenRead, fmCreate, fmCreateNew };
 
     // Raises EFileError naming the path and the system's reason when the file cannot be opened.

@@ -9,6 +9,14 @@ bool SetFileAttributesOf(const AnsiString &path, std::uint32_t attributes)
     return SetFileAttributesW(ToWide(path).c_str(), attributes) != FALSE;
 }
 
+std::optional<std::uint32_t> FileAttributesOf(const AnsiString &path)
+{
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    return attributes;
+}
+
 namespace {
 bool DosToUtc(std::uint16_t dosDate, std::uint16_t dosTime, FILETIME &utc)
 {

@@ -11,6 +11,9 @@
 // 0x02 hidden). False when the system refused.
 bool SetFileAttributesOf(const AnsiString &path, std::uint32_t attributes);
 
+// The FILE_ATTRIBUTE_ bits of a file or folder; nothing when there is none at the path.
+std::optional<std::uint32_t> FileAttributesOf(const AnsiString &path);
+
 // Opens the file for writing (others may read and write it meanwhile) and sets its last-write
 // time from a DOS date and time in local time; creation and access times stay. False when the
 // file cannot be opened for writing (a read-only file, for one) or the time is refused.

@@ -41,6 +41,22 @@ void ForceDirectories(const AnsiString &path, const TPrivateDescriptor *descript
         RaiseLastError<EFileError>("Cannot create folder \"" + folder + "\"");
 }
 
+bool RenameFile(const AnsiString &from, const AnsiString &to, bool replace)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
+}
+
+bool IsFileInUse(const AnsiString &path)
+{
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return IsInUseError(GetLastError());
+}
+
 void CreateNewFolder(const AnsiString &path, const TPrivateDescriptor *descriptor)
 {
     if (!CreateDirectoryW(ToWide(path).c_str(), descriptor ? descriptor->Attributes() : nullptr))

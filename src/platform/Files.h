@@ -16,3 +16,8 @@ void ForceDirectories(const AnsiString &path, const TPrivateDescriptor *descript
 void CreateNewFolder(const AnsiString &path, const TPrivateDescriptor *descriptor = nullptr);
 // A fresh GUID in upper-case 8-4-4-4-12 groups, without braces: a name nobody has used.
 AnsiString NewGuidName();
+// Renames a file on its own volume; with replace, a file already at `to` gives way. False when
+// the system refused (the reason stays in the last error).
+bool RenameFile(const AnsiString &from, const AnsiString &to, bool replace);
+// True when a file is there that some program holds open so that nobody else may write it.
+bool IsFileInUse(const AnsiString &path);

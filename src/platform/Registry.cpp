@@ -127,3 +127,30 @@ void TRegistryKey::WriteBinary(std::string_view name, const void *data, std::siz
 {
     WriteValue(name, REG_BINARY, data, size);
 }
+
+bool TRegistryKey::ReadRawValue(std::string_view name, TRawValue &value) const
+{
+    if (!Key)
+        return false;
+    const std::wstring wideName = ToWide(name);
+    for (;;) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExW(static_cast<HKEY>(Key), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            return false;
+        value.Data.resize(size);
+        const LONG result = RegQueryValueExW(static_cast<HKEY>(Key), wideName.c_str(), nullptr, &type,
+                                             value.Data.data(), &size);
+        if (result == ERROR_MORE_DATA)
+            continue; // it grew between the two calls
+        if (result != ERROR_SUCCESS)
+            return false;
+        value.Data.resize(size);
+        value.Type = type;
+        return true;
+    }
+}
+
+void TRegistryKey::WriteRawValue(std::string_view name, const TRawValue &value)
+{
+    WriteValue(name, value.Type, value.Data.data(), value.Data.size());
+}

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/AnsiString.h"
 
@@ -39,6 +40,15 @@ public:
     void WriteString(std::string_view name, std::string_view value);
     void WriteInteger(std::string_view name, std::uint32_t value); // REG_DWORD
     void WriteBinary(std::string_view name, const void *data, std::size_t size);
+
+    // A value as the registry holds it, whatever its type, for putting back exactly what was.
+    struct TRawValue {
+        unsigned long Type = 0;
+        std::vector<std::uint8_t> Data;
+    };
+    // False when the value is missing (or the key is not open).
+    bool ReadRawValue(std::string_view name, TRawValue &value) const;
+    void WriteRawValue(std::string_view name, const TRawValue &value);
 
 private:
     void WriteValue(std::string_view name, unsigned long type, const void *data, std::size_t size);

@@ -5,6 +5,8 @@
 
 std::uint32_t LastErrorCode() { return GetLastError(); }
 
+bool IsInUseError(std::uint32_t code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+
 AnsiString SystemErrorText(std::uint32_t code)
 {
     wchar_t *buffer = nullptr;

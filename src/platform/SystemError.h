@@ -14,6 +14,9 @@ template <typename E> [[noreturn]] void RaiseLastError(const AnsiString &what);
 
 std::uint32_t LastErrorCode();
 
+// A sharing or lock violation: some program holds the file open without letting others write it.
+bool IsInUseError(std::uint32_t code);
+
 template <typename E> [[noreturn]] void RaiseLastError(const AnsiString &what)
 {
     throw E(what + ": " + SystemErrorText(LastErrorCode()));

@@ -10,6 +10,7 @@
 #include "description/SetupArguments.h"
 #include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
 #include "package/PackageCarrier.h"
 #include "package/Volumes.h"
 #include "platform/Application.h"
@@ -18,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/Process.h"
+#include "platform/RunLock.h"
 #include "platform/System.h"
 #include "startup/EndActions.h"
 #include "startup/ExitCodes.h"
@@ -99,7 +101,7 @@ AnsiString GivenFolder(const TSetupArguments &arguments)
         problem = "is on a drive that this computer does not have";
     if (!problem.empty())
         throw EFileError("The install folder \"" + arguments.InstallDir + "\" given by /D= " + problem);
-    return folder;
+    return NormalizeFolder(folder);
 }
 
 // What the install-folder page would have done for a user who only pressed Next: the registry
@@ -195,6 +197,16 @@ int RunNormalPath(const TSetupArguments &arguments)
         engine.ProcessParms.InstallDirGiven = true;
     }
     MessageCaption = engine.CompileInfo.GetProductName();
+    // Held to the end of the run: two setups of one product would write the same files.
+    const TProductRunLock lock(engine.CompileInfo.DescriptionHeader.ProductCode());
+    if (engine.HasPackage() && !lock.Held()) {
+        ReportToLog(TLogEvent::leError, "Another setup of this product is running: this one ends");
+        // 另一个“<product>”安装程序正在运行，请等它结束后再试。
+        ShowErrorBox("\xC1\xED\xD2\xBB\xB8\xF6\xA1\xB0" + engine.CompileInfo.GetProductName() +
+                     "\xA1\xB1\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0\xA3\xAC"
+                     "\xC7\xEB\xB5\xC8\xCB\xFC\xBD\xE1\xCA\xF8\xBA\xF3\xD4\xD9\xCA\xD4\xA1\xA3");
+        return ecFailed;
+    }
     if (arguments.Silent)
         return engine.HasPackage() ? InstallSilently(engine) : ecSuccess;
     run.Background = std::make_unique<TfrmBackground>(engine); // an unreadable picture ends the run here

@@ -24,7 +24,9 @@ void AppendList(AnsiString &text, std::string_view heading, const TStringList &p
 
 int OutcomeExitCode(const TUninstallOutcome &outcome)
 {
-    if (!outcome.Failed.empty())
+    // Whatever stayed, because it could not go or because it was not safe to take, is no
+    // success: a script must learn that the machine is not clean.
+    if (!outcome.Failed.empty() || !outcome.KeptFolders.empty() || !outcome.Skipped.empty())
         return ecIncomplete;
     return outcome.AtReboot.empty() ? ecSuccess : ecRestartNeeded;
 }

@@ -16,7 +16,8 @@ struct TUninstallOutcome {
 };
 
 // ecSuccess, ecRestartNeeded when something goes only at the restart, ecIncomplete when something
-// could not be removed at all.
+// stayed: it could not be removed, a folder holds what the installation did not make, or a
+// recorded path named no place it was safe to delete.
 int OutcomeExitCode(const TUninstallOutcome &outcome);
 
 // The closing sentence with the product name (another one when something could not be

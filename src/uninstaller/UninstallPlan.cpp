@@ -65,14 +65,16 @@ void PlanFiles(const TUninstallLog &log, std::string_view systemFolder, std::str
     std::map<AnsiString, std::uint16_t> flags;
     for (const TUNS_FILE_DATA &file : log.Files)
         if (file.Kind == ukFile)
-            flags[FoldedKey(WithoutTrailingBackslash(file.Path))] |= file.Flags;
+            flags[FoldedKey(NormalizeFolder(file.Path))] |= file.Flags;
 
     for (auto file = log.Files.rbegin(); file != log.Files.rend(); ++file) {
-        if (!IsRemovablePath(file->Path)) {
+        // Earlier setups recorded folders found with a trailing separator as they were, so that
+        // every path below them holds a doubled one: the same place all the same.
+        const AnsiString path = NormalizeFolder(file->Path);
+        if (!IsRemovablePath(path)) {
             AddOnce(plan.Skipped, file->Path);
             continue;
         }
-        const AnsiString path = WithoutTrailingBackslash(file->Path);
         if (file->Kind == ukFolder) {
             AddOnce(plan.Folders, path);
             continue;

@@ -61,6 +61,8 @@ TUninstallOutcome TUninstaller::Run(const TUninstallProgress &progress)
     RemoveUninstallKey();
     RemoveLog();
     Outcome.Skipped = Plan.Skipped;
+    for (const AnsiString &path : Plan.Skipped)
+        ReportToLog(TLogEvent::leKept, path, "the recorded path names no place that is safe to delete");
     Progress = nullptr;
     return Outcome;
 }

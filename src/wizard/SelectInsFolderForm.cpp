@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "description/SettingNames.h"
 #include "engine/InstallWizard.h"
+#include "engine/PathParts.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DiskSpace.h"
@@ -92,7 +93,7 @@ void TfrmSelectInsFolder::EditChanged()
         return;
     lDrvSize.SetCaption(FormatSize(DriveFreeSpace(folder), UserDecimalSeparator()));
     lDrvSize.Show();
-    Engine.ProcessParms.InstallDir = folder;
+    Engine.ProcessParms.InstallDir = NormalizeFolder(folder);
 }
 
 bool TfrmSelectInsFolder::AllowNext()

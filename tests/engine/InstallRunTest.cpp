@@ -2,6 +2,7 @@
 // disk, what the progress handler hears, the uninstall record, log and key, and how a run ends
 // on bad input.
 #include "InstallTestSupport.h"
+#include "uninstaller/MachineSnapshot.h"
 
 #include "core/Errors.h"
 #include "description/SettingNames.h"
@@ -67,6 +68,17 @@ protected:
         RemoveDirectoryW(menu.c_str());
     }
     AnsiString StartMenuFolder() const { return GetSpecialFolderPath(2) + "\\" + Product; }
+    // What a run of this package can change: the scratch folder, the start menu's programs, the
+    // test's registry key and the product's Uninstall key.
+    snapshot::TSnapshot Machine() const
+    {
+        snapshot::TSnapshot lines;
+        snapshot::AddFiles(Scratch, {Scratch + L"\\tmp"}, lines);
+        snapshot::AddFiles(ToWide(GetSpecialFolderPath(2)), {}, lines);
+        snapshot::AddKey(HKEY_CURRENT_USER, L"HKCU", TestKeyParent + L"\\" + TestKey, KEY_WOW64_32KEY, lines);
+        snapshot::AddKey(HKEY_LOCAL_MACHINE, L"HKLM", UninstallParent + L"\\" + ToWide(ProductCode), KEY_WOW64_32KEY, lines);
+        return lines;
+    }
     AnsiString UninstallerPath() const { return InstallDir + "\\" + UninstallerName + ".exe"; }
     AnsiString LogPath() const { return InstallDir + "\\" + UninstallerName + ".log"; }
 
@@ -197,7 +209,7 @@ TEST_F(InstallRun, HasWizardPagesWhenAnyPageIsListed)
     EXPECT_TRUE(Engine->HasWizardPages()) << "a page the wizard does not know still counts";
 }
 
-// --- Runs that stop: the error names the path and the reason; what was written stays. ---
+// --- Runs that stop: the error names the path and the reason, and the run is undone. ---
 
 void ExpectErrorNaming(const std::function<void()> &run, const AnsiString &path)
 {
@@ -211,20 +223,6 @@ void ExpectErrorNaming(const std::function<void()> &run, const AnsiString &path)
     }
 }
 
-TEST_F(InstallRun, LockedTargetStopsTheRun)
-{
-    ForceDirectories(InstallDir);
-    const AnsiString target = InstallDir + "\\same.txt";
-    WriteFile(target, "in use");
-    HANDLE lock = CreateFileW(ToWide(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    ExpectErrorNaming([&] { Engine->RunInstallation(); }, target);
-    CloseHandle(lock);
-    EXPECT_EQ(ReadFile(target), "in use");
-    EXPECT_EQ(ReadFile(InstallDir + "\\readme.txt"), Payload("install/payload/readme.txt")) << "what came before stays";
-    EXPECT_FALSE(FileExists(LogPath())) << "a run that stopped writes no uninstaller";
-}
-
 TEST_F(InstallRun, AFolderThatCannotBeMadeStopsTheRunAtTheFirstFileInIt)
 {
     ForceDirectories(InstallDir);
@@ -233,12 +231,13 @@ TEST_F(InstallRun, AFolderThatCannotBeMadeStopsTheRunAtTheFirstFileInIt)
     try {
         Engine->RunInstallation();
         ADD_FAILURE() << "the run did not stop";
-    } catch (const EFileError &e) {
+    } catch (const EInstallUndone &e) {
         const std::string message = e.what();
         EXPECT_EQ(message.find("\"" + file + "\""), message.find('"')) << "the file reports it: " << message;
         EXPECT_NE(message.find("\"" + InstallDir + DataFolder + "\""), std::string::npos) << "naming the folder: " << message;
     }
-    EXPECT_TRUE(FileExists(InstallDir + "\\readme.txt")) << "the files before it are written";
+    EXPECT_FALSE(FileExists(InstallDir + "\\readme.txt")) << "the files before it are taken back";
+    EXPECT_EQ(ReadFile(InstallDir + DataFolder), "a file, not a folder");
     EXPECT_FALSE(FileExists(UninstallerPath()));
 }
 
@@ -279,11 +278,205 @@ TEST_F(InstallRun, CorruptChunkStopsTheRunAfterTheGoodFiles)
         WriteFile(exe, "\xDE\xAD\xBE\xEF\x01\x23\x45\x67", 8, &written, nullptr);
         CloseHandle(exe);
     }
-    EXPECT_THROW(Engine->RunInstallation(), EDecompressionError);
-    EXPECT_EQ(ReadFile(InstallDir + "\\readme.txt"), Payload("install/payload/readme.txt"));
-    EXPECT_EQ(ReadFile(InstallDir + DataFolder + DeepFolder + "\\data.bin"), "") << "no bytes of the bad chunk";
-    EXPECT_FALSE(FileExists(InstallDir + "\\same.txt"));
-    EXPECT_FALSE(FileExists(LogPath()));
+    const snapshot::TSnapshot before = Machine();
+    EXPECT_THROW(Engine->RunInstallation(), EInstallUndone);
+    EXPECT_EQ(Engine->Outcome, TInstallOutcome::ioFailed);
+    const snapshot::TSnapshot after = Machine();
+    EXPECT_EQ(snapshot::Missing(after, before), std::vector<std::wstring>()) << "left behind";
+    EXPECT_FALSE(FolderExists(InstallDir)) << "the folders the run made are gone";
+}
+
+// --- A file of an earlier version that a running program holds open without sharing. ---
+
+class FilesInUse : public InstallRun {
+protected:
+    void SetUp() override
+    {
+        InstallRun::SetUp();
+        ForceDirectories(InstallDir);
+        WriteFile(Target(), "in use");
+        Lock = CreateFileW(ToWide(Target()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(Lock, INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override
+    {
+        Release();
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueW(key, L"PendingFileRenameOperations");
+            RegCloseKey(key);
+        }
+        InstallRun::TearDown();
+    }
+    void Release()
+    {
+        if (Lock != INVALID_HANDLE_VALUE)
+            CloseHandle(Lock);
+        Lock = INVALID_HANDLE_VALUE;
+    }
+    AnsiString Target() const { return InstallDir + "\\same.txt"; }
+
+    // The file that replaces Target at the restart, by the system's list of pending moves (the
+    // last move onto it wins); empty when none is listed.
+    AnsiString PendingSource() const
+    {
+        std::vector<wchar_t> data(1 << 16);
+        DWORD size = DWORD(data.size() * sizeof(wchar_t));
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, SessionManager, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ,
+                         nullptr, data.data(), &size) != ERROR_SUCCESS)
+            return {};
+        std::vector<std::wstring> items;
+        for (const wchar_t *item = data.data(); *item; item += wcslen(item) + 1)
+            items.emplace_back(item);
+        AnsiString source;
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+            std::wstring to = items[i + 1];
+            to.erase(0, to.find(L':') - 1); // "!\??\C:..." or "\??\C:..."
+            if (_wcsicmp(to.c_str(), ToWide(Target()).c_str()) == 0)
+                source = ToAnsi(items[i].substr(items[i].find(L':') - 1));
+        }
+        return source;
+    }
+    void ExpectReplacedAtRestart()
+    {
+        EXPECT_TRUE(Engine->ProcessParms.RebootWhenDone) << "the run asks for a restart (3010)";
+        EXPECT_EQ(ReadFile(InstallDir + "\\readme.txt"), Payload("install/payload/readme.txt")) << "the rest is new";
+        Release();
+        EXPECT_EQ(ReadFile(Target()), "in use") << "left for the restart";
+        const AnsiString source = PendingSource();
+        ASSERT_FALSE(source.empty()) << "no pending replacement of " << Target();
+        EXPECT_EQ(ReadFile(source), Payload("install/payload/second.txt"));
+    }
+
+    static constexpr const wchar_t *SessionManager = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    HANDLE Lock = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(FilesInUse, AnUnattendedRunReplacesThemAtRestart)
+{
+    Engine->ProcessParms.Silent = true;
+    Engine->RunInstallation();
+    ExpectReplacedAtRestart();
+}
+
+TEST_F(FilesInUse, IgnoreReplacesThemAtRestartAfterNamingThem)
+{
+    TBoxWatcher watcher({}, [](int) { return IDIGNORE; });
+    Engine->RunInstallation();
+    const std::vector<TMessageBoxSeen> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(ToWide(Target())), std::wstring::npos) << ToAnsi(boxes[0].Text);
+    ExpectReplacedAtRestart();
+}
+
+TEST_F(FilesInUse, RetryOnceTheProgramLetGoInstallsAsUsual)
+{
+    TBoxWatcher watcher([&](int) { Release(); }, [](int) { return IDRETRY; });
+    Engine->RunInstallation();
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_FALSE(Engine->ProcessParms.RebootWhenDone);
+    EXPECT_EQ(ReadFile(Target()), Payload("install/payload/second.txt"));
+    EXPECT_TRUE(PendingSource().empty());
+}
+
+TEST_F(FilesInUse, CancelChangesNothing)
+{
+    const snapshot::TSnapshot before = Machine();
+    TBoxWatcher watcher({}, [](int) { return IDABORT; });
+    EXPECT_THROW(Engine->RunInstallation(), EAbort);
+    const snapshot::TSnapshot after = Machine();
+    EXPECT_EQ(snapshot::Missing(after, before), std::vector<std::wstring>());
+    EXPECT_EQ(snapshot::Missing(before, after), std::vector<std::wstring>());
+}
+
+// --- A run that fails late, after it replaced an earlier version: the machine as it was. ---
+
+struct TFileState {
+    std::string Bytes;
+    DWORD Attributes = 0;
+    FILETIME Written{};
+    bool operator==(const TFileState &o) const
+    {
+        return Bytes == o.Bytes && Attributes == o.Attributes && CompareFileTime(&Written, &o.Written) == 0;
+    }
+};
+
+TFileState StateOf(const AnsiString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data);
+    return {ReadFile(path), data.dwFileAttributes, data.ftLastWriteTime};
+}
+
+// An earlier file with its own time (2001-02-03) and attributes.
+void WriteOldFile(const AnsiString &path, const std::string &bytes, DWORD attributes)
+{
+    WriteFile(path, bytes);
+    HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const FILETIME time{0x8C6F4000u, 0x01C08DE5u};
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    SetFileAttributesW(ToWide(path).c_str(), attributes);
+}
+
+void SetValue(HKEY root, const std::wstring &key, const wchar_t *name, DWORD type, const std::wstring &text)
+{
+    HKEY opened;
+    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &opened, nullptr), 0);
+    RegSetValueExW(opened, name, 0, type, reinterpret_cast<const BYTE *>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(opened);
+}
+
+class FailedRun : public InstallRun {
+protected:
+    // Runs into a failure at `blocked` (a folder where the run writes a file) and expects the
+    // machine as it was before, byte for byte where files were replaced.
+    void ExpectUndone(const AnsiString &blocked, const std::vector<AnsiString> &replaced)
+    {
+        ASSERT_TRUE(CreateDirectoryW(ToWide(blocked).c_str(), nullptr));
+        std::vector<TFileState> states;
+        for (const AnsiString &path : replaced)
+            states.push_back(StateOf(path));
+        const snapshot::TSnapshot before = Machine();
+        try {
+            Engine->RunInstallation();
+            ADD_FAILURE() << "the run did not stop";
+        } catch (const EInstallUndone &e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(blocked), std::string::npos) << message;
+            // 本次安装所做的更改已经撤销
+            EXPECT_NE(message.find("\xB8\xFC\xB8\xC4\xD2\xD1\xBE\xAD\xB3\xB7\xCF\xFA"), std::string::npos) << message;
+        }
+        const snapshot::TSnapshot after = Machine();
+        EXPECT_EQ(snapshot::Missing(after, before), std::vector<std::wstring>()) << "left behind";
+        EXPECT_EQ(snapshot::Missing(before, after), std::vector<std::wstring>()) << "lost";
+        for (std::size_t i = 0; i < replaced.size(); ++i)
+            EXPECT_TRUE(StateOf(replaced[i]) == states[i]) << replaced[i] << " is not restored as it was";
+    }
+};
+
+TEST_F(FailedRun, AFreshInstallationFailingAtItsUninstallerLeavesNothing)
+{
+    ForceDirectories(InstallDir);
+    ExpectUndone(UninstallerPath(), {});
+}
+
+TEST_F(FailedRun, AFailedUpgradeRestoresTheEarlierVersion)
+{
+    // Version 1: a read-only hidden readme, its data, its uninstaller, a registry value of another
+    // type and one the run leaves alone, and its entry in the list of programs with fewer values.
+    ForceDirectories(InstallDir + DataFolder + DeepFolder);
+    const AnsiString readme = InstallDir + "\\readme.txt", data = InstallDir + DataFolder + DeepFolder + "\\data.bin";
+    WriteOldFile(readme, "version 1 readme", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    WriteOldFile(data, "version 1 data", FILE_ATTRIBUTE_ARCHIVE);
+    WriteOldFile(UninstallerPath(), "version 1 uninstaller", FILE_ATTRIBUTE_ARCHIVE);
+    const std::wstring testKey = TestKeyParent + L"\\" + TestKey;
+    SetValue(HKEY_CURRENT_USER, testKey, L"Path", REG_EXPAND_SZ, L"%ProgramFiles%\\v1");
+    SetValue(HKEY_CURRENT_USER, testKey, L"Other", REG_SZ, L"stays");
+    SetValue(HKEY_LOCAL_MACHINE, UninstallParent + L"\\" + ToWide(ProductCode), L"DisplayName", REG_SZ, L"v1");
+    // The log is the last thing a run writes.
+    ExpectUndone(LogPath(), {readme, data, UninstallerPath()});
 }
 
 } // namespace

@@ -59,10 +59,11 @@ inline void DeleteRegistryTree(HKEY root, const std::wstring &parent, const std:
 }
 
 // Reads every message box that this process shows, runs onBox (with the box's number from 0)
-// while it is still open, then presses OK.
+// while it is still open, then presses the button that answer names for it (OK without one).
 class TBoxWatcher {
 public:
-    explicit TBoxWatcher(std::function<void(int)> onBox = {}) : OnBox(std::move(onBox))
+    explicit TBoxWatcher(std::function<void(int)> onBox = {}, std::function<int(int)> answer = {})
+        : OnBox(std::move(onBox)), Answer(std::move(answer))
     {
         Thread = std::thread([this] {
             while (!Stop) {
@@ -107,11 +108,13 @@ private:
         if (self->OnBox)
             self->OnBox(index);
         self->LastAnswered = window;
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        const int button = self->Answer ? self->Answer(index) : IDOK;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return TRUE;
     }
 
     std::function<void(int)> OnBox;
+    std::function<int(int)> Answer;
     std::atomic<bool> Stop{false};
     std::thread Thread;
     std::mutex Mutex;
@@ -125,6 +128,14 @@ class TInstallTest : public ::testing::Test {
 protected:
     void LoadPackage(const char *package)
     {
+        // Each test's temporary folder lies in the one it started with, not in the last test's:
+        // nested, they would soon be longer than a path may be.
+        static const std::wstring firstTmp = [] {
+            wchar_t value[MAX_PATH] = L"";
+            GetEnvironmentVariableW(L"TMP", value, MAX_PATH);
+            return std::wstring(value);
+        }();
+        SetEnvironmentVariableW(L"TMP", firstTmp.empty() ? nullptr : firstTmp.c_str());
         Scratch = MakeScratchFolder(L"install");
         const std::wstring temp = Scratch + L"\\tmp";
         CreateDirectoryW(temp.c_str(), nullptr);

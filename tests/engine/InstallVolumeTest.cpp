@@ -21,7 +21,7 @@ protected:
     AnsiString Volume(int n) const { return SetupDir + "Data\\_000" + std::to_string(n) + ".dat"; }
     std::wstring Prompt(int n) const
     {
-        return L"请确认“" + ToWide(Volume(n)) + L"”存放在您磁盘或者光盘里后，\r\n点击“确定”按钮继续后面操作。";
+        return L"请确认“" + ToWide(Volume(n)) + L"”存放在您磁盘或者光盘里后，\r\n点击“重试”按钮继续后面操作。";
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(InstallVolumes, MissingFirstVolumeStopsBeforeAnyFile)
     try {
         Engine->RunInstallation();
         ADD_FAILURE() << "the run did not stop";
-    } catch (const EFileError &e) {
+    } catch (const EInstallUndone &e) {
         EXPECT_NE(std::string(e.what()).find(Volume(1)), std::string::npos) << e.what();
     }
     EXPECT_FALSE(FolderExists(InstallDir));
@@ -50,10 +50,12 @@ TEST_F(InstallVolumes, VolumeProvidedWhileAskedForIsUsed)
     const std::wstring aside = ToWide(Volume(2)) + L".aside";
     ASSERT_TRUE(MoveFileW(ToWide(Volume(2)).c_str(), aside.c_str()));
     // The user puts the volume in place while the second box is open.
-    TBoxWatcher watcher([&](int box) {
-        if (box == 1)
-            MoveFileW(aside.c_str(), ToWide(Volume(2)).c_str());
-    });
+    TBoxWatcher watcher(
+        [&](int box) {
+            if (box == 1)
+                MoveFileW(aside.c_str(), ToWide(Volume(2)).c_str());
+        },
+        [](int) { return IDRETRY; });
     Engine->RunInstallation();
     const std::vector<TMessageBoxSeen> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -66,27 +68,18 @@ TEST_F(InstallVolumes, VolumeProvidedWhileAskedForIsUsed)
 }
 
 // Leaves the application's end requested: the last test of this process.
-TEST_F(InstallVolumes, ThirdUnansweredPromptEndsTheProgramAndTheRun)
+TEST_F(InstallVolumes, CancelAtThePromptEndsTheProgramAndUndoesTheRun)
 {
     const std::wstring aside = ToWide(Volume(2)) + L".aside";
     ASSERT_TRUE(MoveFileW(ToWide(Volume(2)).c_str(), aside.c_str()));
-    // Provided only once the third box is open: no fourth look is taken.
-    TBoxWatcher watcher([&](int box) {
-        if (box == 2)
-            MoveFileW(aside.c_str(), ToWide(Volume(2)).c_str());
-    });
+    TBoxWatcher watcher({}, [](int box) { return box == 0 ? IDRETRY : IDCANCEL; });
     EXPECT_THROW(Engine->RunInstallation(), EAbort);
     const std::vector<TMessageBoxSeen> boxes = watcher.Boxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2].Text, Prompt(2));
+    ASSERT_EQ(boxes.size(), 2u) << "asked again after Retry, not after Cancel";
+    EXPECT_EQ(boxes[1].Text, Prompt(2));
     EXPECT_TRUE(Application::Terminated());
-    // The first volume's part stays written; nothing after the abandoned file is touched.
-    const std::string big = Payload("volumes/payload/big.bin");
-    const std::string written = ReadFile(InstallDir + "\\big.bin");
-    EXPECT_GT(written.size(), 0u);
-    EXPECT_LT(written.size(), big.size());
-    EXPECT_EQ(written, big.substr(0, written.size()));
-    EXPECT_FALSE(FolderExists(InstallDir + AfterFolder));
+    EXPECT_EQ(Engine->Outcome, TInstallOutcome::ioFailed);
+    EXPECT_FALSE(FolderExists(InstallDir)) << "the half-written file and its folder are taken back";
 }
 
 } // namespace

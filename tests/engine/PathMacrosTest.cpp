@@ -2,6 +2,7 @@
 // and the same forms on a machine where they are missing.
 
 #include "engine/PathMacros.h"
+#include "engine/PathParts.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,28 @@ TEST(ResolveShortcutFolder, LocationWordsGiveTheUsersFoldersWhenChosen)
     const TSpecialFolderReader none = [](int) { return AnsiString(); };
     for (const AnsiString &word : {StartMenu, Desk, QuickLaunch})
         EXPECT_EQ(ResolveShortcutFolder(word + "\\Tools", parms, none), "") << word;
+}
+
+TEST(NormalizeFolder, DropsTrailingAndDoubledSeparatorsOnly)
+{
+    struct TCase {
+        AnsiString Given, Expected;
+    };
+    const TCase cases[] = {
+        {"C:\\StarMap2\\", "C:\\StarMap2"},
+        {"C:\\StarMap2\\\\\\", "C:\\StarMap2"},
+        {"C:\\SM3\\\\bin", "C:\\SM3\\bin"},
+        {"C:\\", "C:\\"},
+        {"C:\\\\", "C:\\"},
+        {"\\\\server\\share\\", "\\\\server\\share"},
+        {"\\\\server\\\\share", "\\\\server\\share"},
+        {"C:\\Program Files\\App", "C:\\Program Files\\App"},
+        // The character 81 5C ends in the separator's byte, which separates nothing there.
+        {"C:\\\x81\x5C", "C:\\\x81\x5C"},
+        {"C:\\\x81\x5C\\", "C:\\\x81\x5C"},
+        {"C:\\\x81\x5C\\\\x", "C:\\\x81\x5C\\x"},
+        {"", ""},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(NormalizeFolder(c.Given), c.Expected) << c.Given;
 }

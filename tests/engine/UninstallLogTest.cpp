@@ -193,3 +193,30 @@ TEST(UninstallLog, ReaderRefusesLogsThatDoNotAddUp)
 }
 
 } // namespace
+
+// An installation over an earlier one of the same product: what only the earlier one recorded
+// comes first, what both recorded is listed once, where this run recorded it.
+TEST(UninstallLog, AnEarlierRecordJoinsThisOneOnce)
+{
+    TUninstallLog earlier;
+    earlier.Files = {{"C:\\App", ukFolder, 0}, {"C:\\App\\\\old.txt", ukFile, 4}, {"C:\\APP\\both.txt", ukFile, 4},
+                     {"C:\\App\\Menu", ukFolder, 0}};
+    earlier.RegistryEntries = {{"HKEY_CURRENT_USER\\Software\\App", "Old"}, {"HKEY_CURRENT_USER\\Software\\App", "Both"}};
+    std::vector<TUNS_FILE_DATA> files = {{"C:\\App\\both.txt", ukFile, 4}, {"C:\\App\\new.txt", ukFile, 4},
+                                         {"C:\\App\\Menu", ukFile, 0}};
+    std::vector<TUNS_REG_DATA> registry = {{"HKEY_CURRENT_USER\\Software\\App", "both"}};
+    MergeEarlierRecord(earlier, files, registry);
+
+    std::vector<std::pair<AnsiString, int>> paths;
+    for (const TUNS_FILE_DATA &f : files)
+        paths.emplace_back(f.Path, f.Kind);
+    EXPECT_EQ(paths, (std::vector<std::pair<AnsiString, int>>{{"C:\\App", ukFolder},
+                                                              {"C:\\App\\\\old.txt", ukFile},
+                                                              {"C:\\App\\Menu", ukFolder}, // a folder then, a file now
+                                                              {"C:\\App\\both.txt", ukFile},
+                                                              {"C:\\App\\new.txt", ukFile},
+                                                              {"C:\\App\\Menu", ukFile}}));
+    ASSERT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry[0].ValueName, "Old");
+    EXPECT_EQ(registry[1].ValueName, "both");
+}

@@ -152,13 +152,15 @@ struct TDirectRun : TRunResult {
     std::wstring Folder() const { return Temp + L"\\直装"; }
 };
 
-TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE (*before)(const std::wstring &) = nullptr)
+TDirectRun RunDirect(const char *package, const std::wstring &parameters, HANDLE (*before)(const std::wstring &) = nullptr,
+                     int answer = IDOK)
 {
     TDirectRun run;
     run.Temp = MakeScratchFolder(L"direct");
     HANDLE held = before ? before(run.Temp) : nullptr;
     TRunOptions options;
     options.TempFolder = run.Temp;
+    options.MessageBoxAnswer = answer;
     static_cast<TRunResult &>(run) = RunProgram(PackagedSetup(package), parameters, options);
     if (held)
         CloseHandle(held);
@@ -192,33 +194,33 @@ INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunDirectCarrier, ::testing::Values("dir
                              return info.param == std::string("direct") ? std::string("appended") : std::string("resource");
                          });
 
-TEST(SetupRunDirect, ALockedTargetStopsTheRunWithOneErrorNamingIt)
+// A file in use is named before anything is written; Cancel (the box's Abort) ends the run so.
+TEST(SetupRunDirect, AFileInUseIsNamedFirstAndCancelWritesNothing)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
         CreateDirectoryW((temp + L"\\直装").c_str(), nullptr);
         return CreateFileW((temp + L"\\直装\\third.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     };
-    TDirectRun run = RunDirect("direct", L"-1", lockThird);
+    TDirectRun run = RunDirect("direct", L"-1", lockThird, IDABORT);
     EXPECT_EQ(run.ExitCode, 1u);
-    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the error, and no closing message";
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the question, and no closing message";
     EXPECT_NE(run.MessageBoxes[0].Text.find(L"third.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
-    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt")) << "what was installed stays";
-    EXPECT_TRUE(Exists(run.Folder() + L"\\数据\\second.bin"));
+    EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt"));
+    EXPECT_FALSE(Exists(run.Folder() + L"\\数据"));
 }
 
-TEST(SetupRunDirect, AMissingVolumeIsAskedForThreeTimesThenTheSetupEnds)
+TEST(SetupRunDirect, AMissingVolumeGivenUpOnUndoesTheRun)
 {
-    TDirectRun run = RunDirect("direct-split", L"-1");
+    TDirectRun run = RunDirect("direct-split", L"-1", nullptr, IDCANCEL);
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1u);
-    ASSERT_EQ(run.MessageBoxes.size(), 3u);
-    for (const TMessageBoxSeen &box : run.MessageBoxes) {
-        EXPECT_EQ(box.Text.rfind(L"请确认“", 0), 0u) << box.Text;
-        EXPECT_NE(box.Text.find(L"Data\\_0002.dat”存放在您磁盘或者光盘里后，\r\n点击“确定”按钮继续后面操作。"), std::wstring::npos)
-            << box.Text;
-    }
-    EXPECT_TRUE(Exists(run.Folder() + L"\\first.txt"));
-    EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt")) << "nothing after the missing volume";
+    ASSERT_EQ(run.MessageBoxes.size(), 1u);
+    EXPECT_EQ(run.MessageBoxes[0].Text.rfind(L"请确认“", 0), 0u) << run.MessageBoxes[0].Text;
+    EXPECT_NE(run.MessageBoxes[0].Text.find(L"Data\\_0002.dat”存放在您磁盘或者光盘里后，\r\n点击“重试”按钮继续后面操作。"),
+              std::wstring::npos)
+        << run.MessageBoxes[0].Text;
+    EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt")) << "what came before is undone";
+    EXPECT_FALSE(Exists(run.Folder() + L"\\third.txt"));
 }
 
 // Folders named in characters that code page 936 cannot say: where a user downloads the setup
@@ -340,6 +342,7 @@ TEST(SetupRunSilent, InstallsToTheGivenFolderWithoutAWindowAndLogsEachStep)
         EXPECT_FALSE(log.LineWith(line).empty()) << line.front() << Listed(log);
 }
 
+// A file in use is no failure: it is replaced at the restart, which the exit code asks for.
 TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
@@ -353,7 +356,7 @@ TEST(SetupRunSilent, FailuresEndWithTheirCodeAndAreOnlyInTheLog)
         DWORD ExitCode;
         std::vector<std::wstring> LogLine;
     } cases[] = {
-        {"locked target", "direct", L"/S", lockThird, 1, {L"  Error  ", L"third.txt"}},
+        {"locked target", "direct", L"/S", lockThird, 3010, {L"  Kept  ", L"third.txt", L"when the computer restarts"}},
         {"missing volume", "direct-split", L"/S", nullptr, 1, {L"  Error  ", L"Data\\_0002.dat", L"missing"}},
         {"relative folder", "direct", L"/S /D=Deploy\\Target", nullptr, 1, {L"  Error  ", L"Deploy\\Target", L"/D="}},
         {"restart asked for", "direct-restart", L"/S", nullptr, 3010, {L"restart"}},

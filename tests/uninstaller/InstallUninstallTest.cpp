@@ -534,7 +534,7 @@ TEST_F(InstallThenUninstallDirect, KeepsWhatWasThereBeforeAndWhatTheUserAdded)
 
     const TRunResult result = Uninstall(uninstaller);
 
-    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.ExitCode, 4u) << "something stayed";
     EXPECT_TRUE(GoneWithin(uninstaller, 10000));
     const snapshot::TSnapshot after = snapshot::Take();
     EXPECT_EQ(snapshot::Missing(after, before),
@@ -544,6 +544,56 @@ TEST_F(InstallThenUninstallDirect, KeepsWhatWasThereBeforeAndWhatTheUserAdded)
     RemoveDirectoryW(menuFolder.c_str());
     DeleteFileW(notes.c_str());
     RemoveDirectoryW(installDir.c_str());
+}
+
+// Upgrades over an earlier version in its own folder, found through the registry value that the
+// earlier version wrote, then one uninstallation: nothing of any version stays.
+class Upgrades : public InstallThenUninstall {
+protected:
+    void InstallSilently(const char *package)
+    {
+        TRunOptions options;
+        options.TempFolder = Temp;
+        options.TimeoutMs = 120000;
+        const TRunResult result =
+            RunProgram(HostPathToWindows(std::string(PACKAGES_DIR) + "/" + package + "/setup.exe"), L"/S", options);
+        ASSERT_FALSE(result.TimedOut);
+        ASSERT_EQ(result.ExitCode, 0u) << package;
+    }
+    void ExpectRemovedCompletely(const snapshot::TSnapshot &before)
+    {
+        const std::wstring uninstaller = UninstallKeyText(L"UninstallString");
+        const std::wstring installDir = UninstallKeyText(L"Install Dir");
+        ASSERT_FALSE(uninstaller.empty());
+        const TRunResult result = Uninstall(uninstaller);
+        EXPECT_EQ(result.ExitCode, 0u);
+        EXPECT_TRUE(GoneWithin(installDir, 10000));
+        const snapshot::TSnapshot after = snapshot::Take();
+        EXPECT_TRUE(snapshot::Missing(after, before).empty())
+            << "left behind:" << Narrow(Listed(snapshot::Missing(after, before)));
+    }
+};
+
+TEST_F(Upgrades, ThreeTimesOverTheSameFolderThenOneUninstallation)
+{
+    const snapshot::TSnapshot before = snapshot::Take();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(InstallSilently("upgrade"));
+    const std::wstring installDir = UninstallKeyText(L"Install Dir");
+    EXPECT_NE(installDir.back(), L'\\') << Narrow(installDir);
+    EXPECT_EQ(installDir.find(L"\\\\"), std::wstring::npos) << Narrow(installDir);
+    ExpectRemovedCompletely(before);
+}
+
+TEST_F(Upgrades, AVersionThatDropsAFileLeavesNothingOfEither)
+{
+    const snapshot::TSnapshot before = snapshot::Take();
+    ASSERT_NO_FATAL_FAILURE(InstallSilently("upgrade"));
+    const std::wstring config = UninstallKeyText(L"Install Dir") + L"\\\u914D\u7F6E\\config.ini"; // 配置
+    ASSERT_NE(GetFileAttributesW(config.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NO_FATAL_FAILURE(InstallSilently("dropped"));
+    ExpectRemovedCompletely(before);
+    EXPECT_EQ(GetFileAttributesW(config.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

@@ -64,13 +64,16 @@ TEST(UninstallArguments, AMalformedCleanupDoesNothingAtAll)
 TEST(UninstallOutcome, ExitCodeSaysWhetherEverythingWent)
 {
     TUninstallOutcome outcome;
-    outcome.KeptFolders = {"C:\\Demo"};
-    outcome.Skipped = {"Data"};
     EXPECT_EQ(OutcomeExitCode(outcome), 0);
     outcome.AtReboot = {"C:\\Demo\\app.exe"};
     EXPECT_EQ(OutcomeExitCode(outcome), 3010);
-    outcome.Failed = {"C:\\Demo\\locked.txt"};
-    EXPECT_EQ(OutcomeExitCode(outcome), 4);
+    // Whatever stayed, for any reason, outweighs the restart.
+    for (TStringList TUninstallOutcome::*stayed :
+         {&TUninstallOutcome::KeptFolders, &TUninstallOutcome::Skipped, &TUninstallOutcome::Failed}) {
+        TUninstallOutcome withStayed = outcome;
+        (withStayed.*stayed).push_back("C:\\Demo\\x");
+        EXPECT_EQ(OutcomeExitCode(withStayed), 4);
+    }
 }
 
 TEST(UninstallOutcome, MessageNamesTheProductAndListsWhatStayed)

@@ -200,3 +200,14 @@ TEST(UninstallPlan, PathHelpers)
 }
 
 } // namespace
+
+// Setups before the folder was normalised recorded every path below a folder found with a final
+// separator with a doubled one: the same places, removed as such.
+TEST(UninstallPlan, DoubledSeparatorsOfEarlierSetupsNameTheSamePlaces)
+{
+    const TUninstallPlan plan = Plan({Folder("C:\\SM3\\\\bin"), File("C:\\SM3\\\\bin\\app.exe"),
+                                      File("C:\\SM3\\bin\\app.exe"), Folder("C:\\SM3\\\\bin\\\\")});
+    EXPECT_EQ(plan.Files, TStringList{"C:\\SM3\\bin\\app.exe"});
+    EXPECT_EQ(plan.Folders, TStringList{"C:\\SM3\\bin"});
+    EXPECT_TRUE(plan.Skipped.empty());
+}

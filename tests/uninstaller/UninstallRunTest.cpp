@@ -384,7 +384,7 @@ TEST_F(UninstallRun, AUserFileKeepsItsFolderAndTheUserIsTold)
 
     const TRunResult result = Uninstall(L"");
 
-    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecSuccess));
+    EXPECT_EQ(result.ExitCode, static_cast<DWORD>(ecIncomplete)) << "something stayed";
     ASSERT_EQ(result.MessageBoxes.size(), 2u);
     EXPECT_EQ(result.MessageBoxes[0].Caption, W(ProductName));
     EXPECT_EQ(result.MessageBoxes[0].Text, Text(UninstallTexts::ConfirmQuestion, ProductName));

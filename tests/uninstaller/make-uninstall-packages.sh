@@ -32,3 +32,23 @@ with open(path, "w", encoding="utf-8") as f:
     json.dump(project, f, ensure_ascii=False, indent=1)
 PY
 "$mkpackage" build "$out/direct-source/demo.json" --dist "$dist" "${sign[@]}" -o "$out/direct/setup.exe" >/dev/null
+
+# Upgrades as publishers make them: version 2 finds version 1's folder through the registry value
+# that version 1 wrote ("[安装文件夹]", which ends in a backslash); the second one also drops the
+# hidden configuration file, whose folder it then no longer makes.
+for variant in upgrade dropped; do
+  cp -r "$out/direct-source" "$out/$variant-source"
+  python3 - "$out/$variant-source/demo.json" "$variant" <<'PY'
+import json, sys
+path, variant = sys.argv[1], sys.argv[2]
+with open(path, encoding="utf-8") as f:
+    project = json.load(f)
+project["settings"]["pages"]["安装文件夹"]["自动定位默认安装路径"] = [
+    "HKEY_CURRENT_USER\\Software\\DemoSoft\\演示软件", "InstallPath", False, False, "", False, "", False]
+if variant == "dropped":
+    project["files"] = [f for f in project["files"] if f.get("source") != "app/config.ini"]
+with open(path, "w", encoding="utf-8") as f:
+    json.dump(project, f, ensure_ascii=False, indent=1)
+PY
+  "$mkpackage" build "$out/$variant-source/demo.json" --dist "$dist" "${sign[@]}" -o "$out/$variant/setup.exe" >/dev/null
+done
