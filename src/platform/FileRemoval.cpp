@@ -104,6 +104,11 @@ bool ListFolder(const AnsiString &path, TStringList &names)
     return true;
 }
 
+bool CopyFileTo(const AnsiString &from, const AnsiString &to)
+{
+    return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), FALSE) != 0;
+}
+
 bool CopyToNewFile(const AnsiString &from, const AnsiString &to)
 {
     return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), TRUE) != 0;

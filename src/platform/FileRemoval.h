@@ -33,5 +33,7 @@ bool ReplaceAtReboot(const AnsiString &from, const AnsiString &to);
 // The names of what a folder holds, "." and ".." left out; false when it cannot be listed.
 bool ListFolder(const AnsiString &path, TStringList &names);
 
+// Copies a file, replacing one at the destination; false when that fails.
+bool CopyFileTo(const AnsiString &from, const AnsiString &to);
 // Copies a file to a path where nothing is yet; false when that fails, or something is there.
 bool CopyToNewFile(const AnsiString &from, const AnsiString &to);
