@@ -16,6 +16,12 @@ mkdir -p "$shots"
 wine_dir=$out/wine
 "$here/../../scripts/wine-env.sh" start "$wine_dir"
 export SETUPKIT_WINE_DIR=$wine_dir DISPLAY=:$(cat "$wine_dir/display")
+# No window manager runs on the virtual display, and Wine waits for one to hand out the
+# activation: a console window that a component program opened and closed leaves the foreground
+# with nobody, whatever the wizard does. Told not to wait, Wine activates the window that gets
+# the keyboard focus, as a window manager would.
+"$here/../../scripts/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f \
+  </dev/null >/dev/null 2>&1
 setup=
 stop() {
   [ -z "$setup" ] || kill "$setup" 2>/dev/null || true
