@@ -163,11 +163,17 @@ build_target_deps() {
   rm -rf "$prefix.build"
 }
 
+# package_of <program>: the Debian package that installed it, with its exact version
+package_of() {
+  local file package
+  file=$(readlink -f "$(command -v "$1")")
+  package=$(dpkg-query -S "$file" 2>/dev/null | head -n1 | cut -d: -f1) || true
+  [ -n "$package" ] && dpkg-query -W -f='${Package} ${Version}' "$package" || echo "$file (no package)"
+}
 # deps_key <triple>: a hash of everything that decides the libraries of one target: the library
 # versions (GoogleTest's is Debian's package), each compiler with its package version and thread
 # model, the binutils, nasm and cmake, the toolchain file, and this recipe (the functions that
-# build, with their flags). The inputs are kept beside the
-# libraries in key.txt.
+# build, with their flags). The inputs are kept beside the libraries in key.txt.
 deps_key_inputs() {
   local triple=$1 tool
   echo "libjpeg-turbo $JPEG_VERSION, xz-utils $XZ_VERSION, libdeflate $DEFLATE_VERSION"
@@ -179,20 +185,7 @@ deps_key_inputs() {
   cat "$(toolchain_file "$triple")"
   declare -f toolchain_compiler with_tests build_target_deps
 }
-# package_of <program>: the Debian package that installed it, with its exact version
-package_of() {
-  local file package
-  file=$(readlink -f "$(command -v "$1")")
-  package=$(dpkg-query -S "$file" 2>/dev/null | head -n1 | cut -d: -f1) || true
-  [ -n "$package" ] && dpkg-query -W -f='${Package} ${Version}' "$package" || echo "$file (no package)"
-}
 deps_key() { deps_key_inputs "$1" | sha256sum | cut -c1-16; }
-
-# deps_prefix <triple>: where the libraries of the current key lie
-deps_prefix() { echo "$DEPS_CACHE/$1-$(deps_key "$1")"; }
-
-# The toolchain files look for <cache>/<triple>: point it at the prefix of the current key.
-link_current() { ln -sfn "$(deps_prefix "$1")" "$DEPS_CACHE/$1"; }
 
 TRIPLES=(i686-w64-mingw32 x86_64-w64-mingw32)
 
@@ -200,9 +193,12 @@ main() {
   install_packages
   install_win32_emulation
   ensure_locale
-  local t prefix missing=()
+  # Where the libraries of each target's current key lie (the key asks every tool: once a run).
+  local t missing=()
+  declare -A prefix
   for t in "${TRIPLES[@]}"; do
-    [ -f "$(deps_prefix "$t")/.complete" ] || missing+=("$t")
+    prefix[$t]=$DEPS_CACHE/$t-$(deps_key "$t")
+    [ -f "${prefix[$t]}/.complete" ] || missing+=("$t")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     enable_sources
@@ -210,14 +206,14 @@ main() {
     XZ_SRC=$(fetch_source xz-utils xz-utils "$XZ_VERSION")
     DEFLATE_SRC=$(fetch_source libdeflate libdeflate "$DEFLATE_VERSION")
     for t in "${missing[@]}"; do
-      prefix=$(deps_prefix "$t")
-      build_target_deps "$t" "$prefix"
-      deps_key_inputs "$t" >"$prefix/key.txt"
-      touch "$prefix/.complete"
+      build_target_deps "$t" "${prefix[$t]}"
+      deps_key_inputs "$t" >"${prefix[$t]}/key.txt"
+      touch "${prefix[$t]}/.complete"
     done
   fi
-  for t in "${TRIPLES[@]}"; do link_current "$t"; done
-  log "ready: deps in $DEPS_CACHE: $(for t in "${TRIPLES[@]}"; do basename "$(deps_prefix "$t")"; done | paste -sd' ')"
+  # The toolchain files look for <cache>/<triple>: point it at the prefix of the current key.
+  for t in "${TRIPLES[@]}"; do ln -sfn "${prefix[$t]}" "$DEPS_CACHE/$t"; done
+  log "ready: deps in $DEPS_CACHE: $(for t in "${TRIPLES[@]}"; do basename "${prefix[$t]}"; done | paste -sd' ')"
 }
 
 main "$@"

@@ -111,7 +111,7 @@ void TInstallWizard::InstallFiles(std::unique_ptr<TStream> &package)
     const std::vector<bool> settle = FilesToSettle(CompileInfo.Files);
     // Decided once: a side file that came or went halfway would send the remaining entries to
     // the wrong stream.
-    FileStep.VolumeMode = HasSideFile();
+    FileStep.VolumeMode = FindPackageCarrier() == pcSideFile;
     FileStep.KnownFolder.clear();
     FileStep.Settled.assign(CompileInfo.Files.size(), false);
     FileStep.BlocksOfFile.clear();

@@ -8,6 +8,7 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/RunFolder.h"
 
 // No language file is known yet: this only names the language whose texts are built in.
 TCustomInstallWizard::TCustomInstallWizard() { LoadLanguage(AnsiString(SettingNames::DefaultLanguageName)); }
@@ -65,9 +66,9 @@ void TCustomInstallWizard::ReadTrailer(TStream &package)
 
 AnsiString TCustomInstallWizard::WriteLibrary(std::string_view image)
 {
-    AnsiString path = MakeTempName(".dll");
+    AnsiString path = NewRunFolderItem(".dll");
     TempFileList.push_back(path); // listed before it exists, so that no failure leaves it behind
-    TFileStream file(path, TFileStream::fmCreate);
+    TFileStream file(path, TFileStream::fmCreateNew);
     file.Write(image.data(), image.size());
     return path;
 }

@@ -10,9 +10,9 @@
 
 namespace {
 TResourceData MediaResource() { return FindNamedResource(L"RCDATA", L"MEDIA"); }
-} // namespace
 
 bool HasSideFile() { return FileExists(SetupDir + SideFileName); }
+} // namespace
 
 std::unique_ptr<TStream> OpenPackageFile(const AnsiString &path)
 {
@@ -23,9 +23,11 @@ bool HasMediaResource() { return MediaResource().Data != nullptr; }
 
 TPackageCarrier FindPackageCarrier()
 {
-    if (HasSideFile())
-        return pcSideFile;
-    return HasMediaResource() ? pcResource : pcAppended;
+    if (HasMediaResource())
+        return pcResource;
+    if (CarriesAppendedData(*OpenPackageFile(SetupExePath)))
+        return pcAppended;
+    return HasSideFile() ? pcSideFile : pcAppended;
 }
 
 std::unique_ptr<TStream> OpenPackageStream()
@@ -50,7 +52,7 @@ std::unique_ptr<TStream> OpenPackageStream()
 
 std::unique_ptr<TStream> OpenVolume(std::uint32_t volume)
 {
-    if (HasSideFile())
+    if (FindPackageCarrier() == pcSideFile)
         return OpenPackageFile(SetupDir + VolumeFileName(volume));
     return OpenPackageStream();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Where this setup's package travels: a side file with volume files, a "MEDIA" resource of the
-// named type "RCDATA", or appended to the executable. Tested in that order.
+// Where this setup's package travels: a "MEDIA" resource of the named type "RCDATA", appended to
+// the executable, or a side file with volume files, tested in that order. What the executable
+// carries comes first: it is what the publisher signed, while anyone who can put a file beside
+// it could plant a side file. The side file serves an executable that carries nothing.
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +12,8 @@
 
 enum TPackageCarrier { pcSideFile, pcResource, pcAppended };
 
-bool HasSideFile();
 bool HasMediaResource();
-TPackageCarrier FindPackageCarrier();
+TPackageCarrier FindPackageCarrier(); // pcAppended also when the executable carries nothing
 
 // A file of the package (this executable, the side file, a volume file) opened for reading
 // through a buffer, as its blocks are read in many small pieces.

@@ -135,3 +135,9 @@ std::uint64_t AppendedPackageEnd(TStream &stream)
     }
     return table.Offset;
 }
+
+bool CarriesAppendedData(TStream &stream)
+{
+    const std::uint64_t imageEnd = PeImageEnd(stream);
+    return imageEnd && AppendedPackageEnd(stream) > imageEnd;
+}

@@ -24,3 +24,7 @@ TCertificateTable PeCertificateTable(TStream &stream);
 // front of the table to align it to 8 bytes (the package's own trailer tells them apart from
 // its last bytes). A table that does not lie after the image is not taken for a signature.
 std::uint64_t AppendedPackageEnd(TStream &stream);
+
+// Whether the PE image carries bytes after its image (in front of its signature, when signed):
+// an appended package, whole or damaged.
+bool CarriesAppendedData(TStream &stream);

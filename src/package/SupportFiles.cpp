@@ -1,5 +1,5 @@
 // Extraction of the wizard's support files (pictures, pages, language file, component programs)
-// into a private temporary folder, redirecting every setting that named their source paths.
+// into a folder of the run folder, redirecting every setting that named their source paths.
 #include "core/TextUtils.h"
 #include "package/CustomInstallWizard.h"
 #include "package/PackageCarrier.h"
@@ -7,6 +7,7 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/RunFolder.h"
 
 namespace {
 bool IsSupportEntry(const TCOMPILE_FILE_DATA &file)
@@ -17,9 +18,9 @@ bool IsSupportEntry(const TCOMPILE_FILE_DATA &file)
 
 void TCustomInstallWizard::ExtractSupportFiles(TStream &package)
 {
-    SupportDir = MakeTempName("");
+    SupportDir = NewRunFolderItem("");
     TempFolderList.push_back(SupportDir);
-    ForceDirectories(SupportDir);
+    CreateNewFolder(SupportDir);
     Progress.BytesTotal = CompileInfo.GetSupportFilesSize();
     Progress.BytesDone = 1;
     for (TCOMPILE_FILE_DATA &file : CompileInfo.Files) {
@@ -40,7 +41,7 @@ void TCustomInstallWizard::ExtractSupportFile(const AnsiString &targetPath, std:
 {
     TFileStream output(targetPath, TFileStream::fmCreate);
     TempFileList.push_back(targetPath);
-    const bool split = HasSideFile();
+    const bool split = FindPackageCarrier() == pcSideFile;
     for (const BlockRecord &record : Blocks) {
         if (record.FileId != fileId)
             continue;

@@ -113,3 +113,8 @@ bool MoveFileOnItsVolume(const AnsiString &from, const AnsiString &to)
 {
     return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0) != 0;
 }
+
+bool CopyToNewFile(const AnsiString &from, const AnsiString &to)
+{
+    return CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), TRUE) != 0;
+}

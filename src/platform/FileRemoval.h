@@ -39,3 +39,6 @@ bool CopyFileTo(const AnsiString &from, const AnsiString &to);
 // Renames a file to a new path on the same volume: also a running program, whose file cannot be
 // deleted but can be moved. False across volumes, or when the destination exists.
 bool MoveFileOnItsVolume(const AnsiString &from, const AnsiString &to);
+
+// Copies a file to a path where nothing is yet; false when that fails, or something is there.
+bool CopyToNewFile(const AnsiString &from, const AnsiString &to);

@@ -1,9 +1,9 @@
 #include "platform/Files.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "core/Errors.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -26,7 +26,7 @@ bool FolderExists(const AnsiString &path)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ForceDirectories(const AnsiString &path)
+void ForceDirectories(const AnsiString &path, const TPrivateDescriptor *descriptor)
 {
     AnsiString folder = path;
     if (EndsWithBackslash(folder))
@@ -35,8 +35,9 @@ void ForceDirectories(const AnsiString &path)
         return;
     AnsiString parent = ExtractFilePath(folder); // always shorter: folder ends in no backslash
     if (!parent.empty())
-        ForceDirectories(parent);
-    if (!CreateDirectoryW(ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        ForceDirectories(parent, descriptor);
+    if (!CreateDirectoryW(ToWide(folder).c_str(), descriptor ? descriptor->Attributes() : nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
         RaiseLastError<EFileError>("Cannot create folder \"" + folder + "\"");
 }
 
@@ -56,16 +57,14 @@ bool IsFileInUse(const AnsiString &path)
     return IsInUseError(GetLastError());
 }
 
-AnsiString MakeTempName(const AnsiString &suffix)
+void CreateNewFolder(const AnsiString &path, const TPrivateDescriptor *descriptor)
 {
-    std::vector<wchar_t> folder(MAX_PATH + 1);
-    DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    if (n > folder.size()) { // the system's temporary folder path is longer than MAX_PATH
-        folder.resize(n);
-        n = GetTempPathW(n, folder.data());
-    }
-    if (n == 0)
-        RaiseLastError<EFileError>("Cannot find the temporary folder");
+    if (!CreateDirectoryW(ToWide(path).c_str(), descriptor ? descriptor->Attributes() : nullptr))
+        RaiseLastError<EFileError>("Cannot create folder \"" + path + "\"");
+}
+
+AnsiString NewGuidName()
+{
     GUID guid;
     if (FAILED(CoCreateGuid(&guid)))
         throw EFileError("Cannot create a temporary name");
@@ -73,10 +72,7 @@ AnsiString MakeTempName(const AnsiString &suffix)
     std::snprintf(name, sizeof name, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
                   static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
                   guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    AnsiString path = ToAnsi(std::wstring_view(folder.data(), n));
-    if (!EndsWithBackslash(path))
-        path += '\\';
-    return path + name + suffix;
+    return name;
 }
 
 std::wstring AbsolutePath(std::wstring_view path)

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
@@ -23,6 +24,16 @@ std::string ToUtf8(std::wstring_view text)
     return utf8;
 }
 
+// A symbolic link or junction opened as itself, or a file with a second name (a hard link made to
+// a file the user could not write otherwise).
+bool IsLinked(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information))
+        return true; // what cannot be told apart from a link is not written to
+    return (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || information.nNumberOfLinks > 1;
+}
+
 TLogTime Now()
 {
     SYSTEMTIME now;
@@ -34,15 +45,28 @@ TLogTime Now()
 
 TLogFile::TLogFile(const AnsiString &path)
 {
+    // A run with administrator rights writes where a user may have planted a link or a folder
+    // of his own: the folders it makes are private, and the file itself is never a way into
+    // another one.
+    const bool privileged = CurrentProcessRights().Privileged();
     const AnsiString folder = ExtractFilePath(path);
-    if (!folder.empty() && !FolderExists(folder))
-        ForceDirectories(folder);
+    if (!folder.empty() && !FolderExists(folder)) {
+        std::unique_ptr<TPrivateDescriptor> descriptor;
+        if (privileged)
+            descriptor = std::make_unique<TPrivateDescriptor>();
+        ForceDirectories(folder, descriptor.get());
+    }
     // Others may read the log while the run goes on, and a copy this process starts (the one with
     // administrator rights) may append its own lines to it: every write goes to the end.
     Handle = CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | (privileged ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (Handle == INVALID_HANDLE_VALUE)
         RaiseLastError<EFileError>("Cannot open the log file \"" + path + "\"");
+    if (privileged && IsLinked(Handle)) {
+        CloseHandle(Handle);
+        throw EFileError("Cannot use the log file \"" + path +
+                         "\": it is a link to another file, which a run with administrator rights does not follow");
+    }
     LARGE_INTEGER size{};
     if (GetFileSizeEx(Handle, &size) && size.QuadPart == 0)
         WriteText("\xEF\xBB\xBF");

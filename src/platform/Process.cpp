@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/RunFolder.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 
@@ -72,6 +73,8 @@ void DeleteTempFiles()
         for (const AnsiString &folder : folders)
             if (!Gone(folder) && (RemoveDirectoryW(ToWide(folder).c_str()), !Gone(folder)))
                 left = true;
+        if (!RemoveRunFolder())
+            left = true;
         if (!left)
             return;
         Sleep(DeleteRetryMs);

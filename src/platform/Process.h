@@ -20,6 +20,6 @@ int ParamCount();
 // surrogate: ToAnsiMarkingLoneSurrogates).
 AnsiString CommandLine();
 
-// Deletes every listed file in list order, then removes the listed folders; what cannot be
-// deleted is skipped.
+// Deletes every listed file in list order, then removes the listed folders, then the run folder
+// with whatever it still holds; what cannot be deleted is skipped.
 void DeleteTempFiles();

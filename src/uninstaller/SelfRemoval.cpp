@@ -5,6 +5,7 @@
 #include "platform/FileRemoval.h"
 #include "platform/Files.h"
 #include "platform/ProcessLaunch.h"
+#include "platform/RunFolder.h"
 
 namespace {
 
@@ -24,31 +25,38 @@ void LeaveCleanupBehind(const AnsiString &programPath, const TStringList &folder
 {
     AnsiString copy;
     try {
-        copy = MakeTempName(".exe");
+        copy = NewRunFolderItem(".exe");
     } catch (const EError &) {
         RemoveAtReboot(programPath, folders);
         return;
     }
     const AnsiString commandLine =
         "\"" + copy + "\" " + CleanupArguments(CurrentProcessId(), programPath, folders);
-    // The copy works from the temporary folder: as its current folder, one of ours would be held open.
-    if (!CopyFileTo(programPath, copy) || !StartProgram(copy, commandLine, ExtractFilePath(copy))) {
-        RemoveInstalledFile(copy, 1, 0);
+    // The copy works from the run folder: as its current folder, one of ours would be held open.
+    if (!CopyToNewFile(programPath, copy) || !StartProgram(copy, commandLine, RunFolderPath())) {
+        RemoveRunFolder();
         RemoveAtReboot(programPath, folders);
+        return;
     }
+    // Nothing can delete the running copy, nor the folder that holds it: the restart does, in this
+    // order; without administrator rights they stay until the user's temporary files are cleaned.
+    AnsiString folder = RunFolderPath();
+    folder.pop_back(); // a folder is named to the system without its last backslash
+    ScheduleRemovalAtReboot(copy);
+    ScheduleRemovalAtReboot(folder);
 }
 
 void RemoveOwnProgram(const AnsiString &programPath, const TStringList &folders)
 {
     AnsiString aside;
     try {
-        aside = MakeTempName(".exe");
+        aside = NewRunFolderItem(".exe");
     } catch (const EError &) {
-        // no temporary folder: the copy below cannot be made either, and the restart removes all
+        // no run folder: the copy below cannot be made either, and the restart removes all
     }
     if (aside.empty() || !MoveFileOnItsVolume(programPath, aside)) {
-        // Another volume than the temporary folder's: the copy removes the program and its
-        // folders once this process has ended.
+        // Another volume than the run folder's: the copy removes the program and its folders
+        // once this process has ended.
         ReportToLog(TLogEvent::leKept, programPath, "the uninstaller itself: removed right after it ends");
         LeaveCleanupBehind(programPath, folders);
         return;
@@ -78,8 +86,5 @@ int RunCleanup(const TUninstallArguments &arguments)
         if (result == TRemoval::NotEmpty || result == TRemoval::Failed)
             ScheduleRemovalAtReboot(folder);
     }
-    // Nothing else can delete this copy: the restart does, or the user's cleaning of the
-    // temporary folder when the system refuses to schedule it.
-    ScheduleRemovalAtReboot(RunningProgramPath());
-    return 0;
+    return 0; // this copy and its folder go at the restart, as the uninstaller arranged
 }

@@ -2,7 +2,7 @@
 // The uninstaller's command line. "/S" (either case) skips every question and every message:
 // the exit code tells how it went. Two forms are the program's own: "/CONFIRMED" marks the copy
 // started with administrator rights after the user said yes, and "/CLEANUP=<process id>" with
-// the uninstaller's path and its folders runs the copy in the temporary folder that removes the
+// the uninstaller's path and its folders runs the copy in the run folder that removes the
 // uninstaller once that process has ended. "/LOG=<file>" writes the run's log to that file (the
 // copy with administrator rights gets it too). Anything else is ignored.
 

@@ -179,8 +179,8 @@ int UninstallLogged(const TUninstallArguments &arguments)
 
 int RunUninstaller()
 {
-    // Before anything loads a library by name, in every copy: the clean-up copy runs from the
-    // user's temporary folder, elevated when the uninstaller was, and a DLL planted there must
+    // Before anything loads a library by name, in every copy: the clean-up copy runs from a
+    // temporary folder, elevated when the uninstaller was, and a DLL planted beside it must
     // never be picked up.
     RestrictDllSearchToSystemFolder();
     Application::Initialize();

@@ -229,6 +229,8 @@ void TFrmSetup::ShowRow(int index)
         throw;
     }
     if (index == RowProgress) {
+        // A program the installation ran may have taken the keyboard with its window.
+        Activate();
         ShowRow(NextRow());
         return;
     }

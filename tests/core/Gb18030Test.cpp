@@ -38,8 +38,9 @@ TEST(Gb18030, CharactersAndTheirSequences)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(FourByteSequenceOf(c.Character), c.Sequence) << std::hex << c.Character;
-        if (*c.Sequence)
+        if (*c.Sequence) {
             EXPECT_EQ(CharacterOfFourBytes(c.Sequence), c.Character) << std::hex << c.Character;
+        }
     }
 }
 

@@ -66,11 +66,19 @@ void RemoveTree(const AnsiString &folder)
     RemoveDirectoryW(ToWide(folder).c_str());
 }
 
+// A fresh name in the user's temporary folder.
+AnsiString TempName()
+{
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    return ToAnsi(std::wstring(temp, n)) + NewGuidName();
+}
+
 // A folder tree for one test, removed afterwards.
 class TTree {
 public:
     explicit TTree(const AnsiString &parent = "")
-        : Root((parent.empty() ? MakeTempName("") : parent + "\\" + Unique("tree")))
+        : Root((parent.empty() ? TempName() : parent + "\\" + Unique("tree")))
     {
         ForceDirectories(Root);
     }

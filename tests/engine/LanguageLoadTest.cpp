@@ -9,6 +9,7 @@
 #include "package/CustomInstallWizard.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
+#include "platform/RunFolder.h"
 #include "platform/Text.h"
 
 using namespace SettingNames;
@@ -31,7 +32,7 @@ class LanguageLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Path = MakeTempName(".ini");
+        Path = NewRunFolderItem(".ini");
         TFileStream file(Path, TFileStream::fmCreate);
         file.Write(LanguageFileText, sizeof LanguageFileText - 1);
         Wizard.CompileInfo.Settings.push_back({"", ikGeneral, AnsiString(KeyProductName), Product});
@@ -40,7 +41,7 @@ protected:
         entry.Type = ftLanguageFile;
         Wizard.CompileInfo.Files.push_back(entry);
     }
-    void TearDown() override { DeleteFileW(ToWide(Path).c_str()); }
+    void TearDown() override { RemoveRunFolder(); }
 
     AnsiString Path;
     TCustomInstallWizard Wizard;

@@ -113,6 +113,36 @@ TEST(MkpackageCommand, BadInputEndsWithOneLineAndExitCodeOne)
               0u) << missing.Errors;
 }
 
+// inspect finds the package the setup would load: what the executable carries, before a side file
+// planted beside it; the side file only for an executable that carries nothing.
+TEST(MkpackageCommand, InspectTakesTheCarriedPackageBeforeASideFile)
+{
+    TTempFolder folder;
+    folder.Write("setup.exe", MakePeFixture());
+    const std::string build = std::string("build '") + EXAMPLES_DIR + "/silent/silent.json' --setup-exe '" +
+                              (folder / "setup.exe") + "' --quiet ";
+    for (const char *carrier : {"appended", "resource"}) {
+        SCOPED_TRACE(carrier);
+        const std::string out = folder / carrier;
+        // A side file of the same product, told apart by its compression mode, then the setup
+        // that carries its package written over the side file's empty one.
+        ASSERT_EQ(RunMkpackage(folder, build + "--compression 0 --carrier side-file -o '" + out + "'").ExitCode, 0);
+        ASSERT_EQ(RunMkpackage(folder, build + "--compression 1 --carrier " + carrier + " -o '" + out + "/setup.exe'")
+                      .ExitCode,
+                  0);
+        TRun inspect = RunMkpackage(folder, "inspect '" + out + "/setup.exe'");
+        ASSERT_EQ(inspect.ExitCode, 0) << inspect.Errors;
+        auto report = nlohmann::json::parse(inspect.Output);
+        EXPECT_EQ(report["carrier"], carrier);
+        EXPECT_EQ(report["compression_mode"], 1);
+    }
+    const std::string side = folder / "side";
+    ASSERT_EQ(RunMkpackage(folder, build + "--compression 0 --carrier side-file -o '" + side + "'").ExitCode, 0);
+    TRun inspect = RunMkpackage(folder, "inspect '" + side + "/setup.exe'");
+    ASSERT_EQ(inspect.ExitCode, 0) << inspect.Errors;
+    EXPECT_EQ(nlohmann::json::parse(inspect.Output)["carrier"], "side-file");
+}
+
 // Help after any command, a version, a usage text with every option the README documents, and a
 // summary whose counts and paths agree with the progress report.
 TEST(MkpackageCommand, TheCommandLineAsPublishersExpectIt)

@@ -6,6 +6,7 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/RunFolder.h"
 #include "platform/Text.h"
 #include "support/ProgramRunner.h"
 
@@ -51,7 +52,8 @@ TEST_P(LoadPackage, ExtractsSupportFilesAndRedirectsWhatNamedThem)
     EXPECT_EQ(info.GetProductName(), "\xD4\xD8\xC8\xEB\xB2\xE2\xCA\xD4"); // 载入测试
     const AnsiString support = engine->SupportDir + "\\";
     EXPECT_TRUE(FolderExists(engine->SupportDir));
-    EXPECT_EQ(ToWide(engine->SupportDir).rfind(Temp, 0), 0u) << "inside the user's temporary folder";
+    const AnsiString runFolder = RunFolderPath();
+    EXPECT_EQ(engine->SupportDir.rfind(runFolder, 0), 0u) << "inside the run folder";
 
     // Two entries with the same file name share one target; the later content wins.
     EXPECT_EQ(ReadFile(support + "welcome.jpg"), Fixture("other/welcome.jpg"));
@@ -93,9 +95,12 @@ TEST_P(LoadPackage, ExtractsSupportFilesAndRedirectsWhatNamedThem)
     EXPECT_EQ(TempFileList.size(), 3u + 6u);
     EXPECT_EQ(engine->ZipDLL.GetPlayerLibraryPath(), engine->PlayerLibraryPath) << "the music started";
 
+    EXPECT_EQ(ExtractFilePath(engine->QuZipLibraryPath), runFolder);
+
     engine.reset(); // unloads the libraries
     DeleteTempFiles();
-    EXPECT_TRUE(FolderEntries(Temp).empty()) << "nothing is left in the temporary folder";
+    EXPECT_FALSE(FolderExists(runFolder)) << "the run folder goes with all it held";
+    EXPECT_TRUE(FolderEntries(Temp).empty()) << "nothing is left in the user's temporary folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, LoadPackage, ::testing::Values("appended", "side-file"));

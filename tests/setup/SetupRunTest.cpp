@@ -1,6 +1,6 @@
 // setup.exe run as a user starts it, watched from outside: what it shows, how it ends, and
-// what it leaves in the temporary folder.
-#include "support/ProgramRunner.h"
+// what it leaves in the temporary folders.
+#include "SetupRunSupport.h"
 #include "support/RunLogFile.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,6 @@
 namespace {
 
 std::wstring SetupExe() { return HostPathToWindows(SETUP_EXE); }
-std::wstring PackagedSetup(const char *name)
-{
-    return HostPathToWindows(std::string(PACKAGES_DIR) + "/" + name + "/setup.exe");
-}
-
-struct TIsolatedRun : TRunResult {
-    std::vector<std::wstring> LeftInTemp;
-};
-
-// Runs a setup with a temporary folder of its own and reports what stayed in it.
-TIsolatedRun RunIsolated(const std::wstring &program, const std::wstring &parameters)
-{
-    TRunOptions options;
-    options.TempFolder = MakeScratchFolder(L"setup");
-    TIsolatedRun run;
-    static_cast<TRunResult &>(run) = RunProgram(program, parameters, options);
-    run.LeftInTemp = FolderEntries(options.TempFolder);
-    return run;
-}
 
 } // namespace
 
@@ -203,8 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 namespace {
-
-bool Exists(const std::wstring &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::wstring ReadUserValue(const wchar_t *subKey, const wchar_t *name)
 {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages that the Windows-side loading tests run: the fixture project in every
 # carrier, and damaged copies, each damaged in one known way.
-#   make-packages.sh MKPACKAGE DIST FIXTURES OUT NEVER_ENDING_EXE
+#   make-packages.sh MKPACKAGE DIST FIXTURES OUT NEVER_ENDING_EXE RECORDER
 set -euo pipefail
-mkpackage=$1 dist=$2 fixtures=$3 out=$4 never_ending=$5
+mkpackage=$1 dist=$2 fixtures=$3 out=$4 never_ending=$5 recorder=$6
 project=$fixtures/load/project.json
 [ -x "$mkpackage" ] || { echo "no $mkpackage: build the host-release preset first" >&2; exit 1; }
 rm -rf "$out"
@@ -72,6 +72,12 @@ direct --compression 1 -o "$out/direct/setup.exe"
 direct --compression 1 --carrier resource -o "$out/direct-resource/setup.exe"
 direct --compression 1 --carrier side-file --volume-size 4K -o "$out/direct-split"
 rm "$out/direct-split/Data/_0002.dat"
+direct --compression 1 --carrier side-file -o "$out/direct-side-file"
+
+# A component program that records where it was started from.
+cp -r "$fixtures/run-folder" "$out/run-folder-source"
+cp "$recorder" "$out/run-folder-source/recorder.exe"
+"$mkpackage" build "$out/run-folder-source/project.json" --dist "$dist" -o "$out/run-folder/setup.exe" >/dev/null 2>&1
 
 # variant NAME FIXTURE EDIT [FILE...]: the fixture project with the Python statement EDIT run on
 # `project`, and the FILEs copied into its files/ folder, built to OUT/NAME.

@@ -189,3 +189,10 @@ std::vector<std::wstring> FolderEntries(const std::wstring &folder)
     FindClose(find);
     return names;
 }
+
+std::wstring WindowsTempFolder()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, n) + L"\\Temp";
+}

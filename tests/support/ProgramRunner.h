@@ -38,6 +38,9 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
 std::wstring MakeScratchFolder(const std::wstring &prefix);
 // The names of the entries in a folder ("." and ".." left out).
 std::vector<std::wstring> FolderEntries(const std::wstring &folder);
+// The Windows folder's Temp, where a run with administrator rights keeps its own files; no
+// backslash at the end.
+std::wstring WindowsTempFolder();
 
 // A path of the Linux host as Wine's Z: drive sees it.
 std::wstring HostPathToWindows(const std::string &hostPath);

@@ -168,12 +168,17 @@ std::vector<std::wstring> PendingRemovals()
     return paths;
 }
 
-bool IsPending(const std::wstring &path)
+// Where the restart deletes the path among the pending removals, or -1.
+int PendingPlace(const std::wstring &path)
 {
     const std::vector<std::wstring> pending = PendingRemovals();
-    return std::any_of(pending.begin(), pending.end(),
-                       [&](const std::wstring &p) { return _wcsicmp(p.c_str(), path.c_str()) == 0; });
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (_wcsicmp(pending[i].c_str(), path.c_str()) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
+
+bool IsPending(const std::wstring &path) { return PendingPlace(path) >= 0; }
 
 // The copy that removes the uninstaller works on after the uninstaller has ended.
 bool PendingWithin(const std::wstring &path, DWORD ms)
@@ -196,6 +201,7 @@ protected:
     {
         Root = MakeScratchFolder(L"uninstall");
         Temp = MakeScratchFolder(L"uninstall-temp");
+        WindowsTempBefore = FolderEntries(WindowsTempFolder());
         App = Root + L"\\" + UninstallerName.substr(2) + L" App"; // 演示 App
         MakeFolder(App);
         Program = App + L"\\" + UninstallerName + L".exe";
@@ -265,7 +271,19 @@ protected:
         return RunProgram(Program, parameters, options);
     }
 
+    // The run folders the uninstaller left in the Windows Temp (it runs elevated under Wine),
+    // and whatever it left in the user's temporary folder.
+    std::vector<std::wstring> LeftInTemp() const
+    {
+        std::vector<std::wstring> left = FolderEntries(Temp);
+        for (const std::wstring &name : FolderEntries(WindowsTempFolder()))
+            if (std::find(WindowsTempBefore.begin(), WindowsTempBefore.end(), name) == WindowsTempBefore.end())
+                left.push_back(WindowsTempFolder() + L"\\" + name);
+        return left;
+    }
+
     std::wstring Root, Temp, App, Program, Log, ProductCode;
+    std::vector<std::wstring> WindowsTempBefore;
     std::vector<TUNS_FILE_DATA> Files;
     std::vector<TUNS_REG_DATA> Registry;
 };
@@ -332,13 +350,18 @@ TEST_F(UninstallRun, SilentRemovalTakesEverythingTheLogNamesAndNothingElse)
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini")) << "it starts another file";
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode));
 
-    // The uninstaller's file, moved aside, goes once it has ended; the copy that removed it is
-    // left to the restart.
-    std::vector<std::wstring> copies = FolderEntries(Temp);
-    for (int tries = 0; tries < 50 && copies.size() != 1; ++tries, copies = FolderEntries(Temp))
+    // The uninstaller's file, moved aside into a run folder of its own in the Windows Temp, goes
+    // once it has ended; the copy that removed it, and then the folder, are left to the restart.
+    const std::vector<std::wstring> left = LeftInTemp();
+    ASSERT_EQ(left.size(), 1u) << "nothing in the user's temporary folder";
+    const std::wstring runFolder = left[0];
+    EXPECT_EQ(runFolder.rfind(WindowsTempFolder() + L"\\", 0), 0u) << A(runFolder);
+    std::vector<std::wstring> copies = FolderEntries(runFolder);
+    for (int tries = 0; tries < 50 && copies.size() != 1; ++tries, copies = FolderEntries(runFolder))
         Sleep(100);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(PendingWithin(Temp + L"\\" + copies[0], 5000));
+    EXPECT_TRUE(PendingWithin(runFolder + L"\\" + copies[0], 5000));
+    EXPECT_GT(PendingPlace(runFolder), PendingPlace(runFolder + L"\\" + copies[0]));
 
     DeleteValue(HKEY_LOCAL_MACHINE, RunKey, L"config" + n + L".ini");
     DeleteTree(HKEY_LOCAL_MACHINE, machineKey, KEY_WOW64_64KEY);
@@ -400,7 +423,7 @@ TEST_F(UninstallRun, NoChangesNothing)
         EXPECT_TRUE(Exists(path)) << A(path);
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, TestKey, L"Value"));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode, L"UninstallString"));
-    EXPECT_TRUE(FolderEntries(Temp).empty());
+    EXPECT_TRUE(LeftInTemp().empty());
 }
 
 // A deployment tool's log under the folder of a user named Zoë, which code page 936 cannot say:
@@ -490,7 +513,7 @@ TEST_F(UninstallRun, ALogThatCannotBeTrustedRemovesNothing)
             EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, UninstallParent + ProductCode, L"UninstallString"));
         }
     }
-    EXPECT_TRUE(FolderEntries(Temp).empty()) << "no copy to remove an uninstaller that stays";
+    EXPECT_TRUE(LeftInTemp().empty()) << "no copy to remove an uninstaller that stays";
 }
 
 TEST_F(UninstallRun, AFileInUseGoesAtTheRestartAndTheUserIsTold)

@@ -60,13 +60,6 @@ TOpenedPackage::TOpenedPackage(const std::string &path)
     if (!IsPeImage(*File))
         return; // a bare package stream
     Signature = ReadSignature(*File);
-    const std::string sideName = FindNameIgnoringCase(Folder, "_Setup.dat");
-    if (FileExists(Folder + "/" + sideName)) {
-        Kind = ckSideFile;
-        File = std::make_unique<TFileStream>(Folder + "/" + sideName, TFileStream::fmRead);
-        PackageStream = File.get();
-        return;
-    }
     std::optional<TResourcePlace> media;
     try {
         media = FindMediaResource(*File);
@@ -79,12 +72,20 @@ TOpenedPackage::TOpenedPackage(const std::string &path)
         PackageStream = Window.get();
         return;
     }
-    Kind = ckAppended;
     // A signed setup's package ends where its signature begins.
     const std::uint64_t end = AppendedPackageEnd(*File);
-    if (end <= PeImageEnd(*File))
+    if (!CarriesAppendedData(*File)) {
+        const std::string sideName = FindNameIgnoringCase(Folder, "_Setup.dat");
+        if (FileExists(Folder + "/" + sideName)) {
+            Kind = ckSideFile;
+            File = std::make_unique<TFileStream>(Folder + "/" + sideName, TFileStream::fmRead);
+            PackageStream = File.get();
+            return;
+        }
         throw EFormatError(path + ": no package (nothing is appended to the executable" +
                            (end < File->Size() ? " in front of its signature)" : ")"));
+    }
+    Kind = ckAppended;
     if (end < File->Size()) {
         Window = std::make_unique<TSubStream>(*File, 0, end, path);
         PackageStream = Window.get();

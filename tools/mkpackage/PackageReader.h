@@ -16,8 +16,8 @@
 
 class TOpenedPackage {
 public:
-    // A setup executable is searched in the setup's own order: _Setup.dat beside it, then the
-    // MEDIA resource, then data appended to it. A file named _Setup.dat is a side file; any
+    // A setup executable is searched in the setup's own order: the MEDIA resource, then data
+    // appended to it, then _Setup.dat beside it. A file named _Setup.dat is a side file; any
     // other file is taken as a bare package stream.
     explicit TOpenedPackage(const std::string &path);
 

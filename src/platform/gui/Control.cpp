@@ -511,6 +511,12 @@ void TWinControl::ControlWndProc(TMessage &message)
     switch (message.Msg) {
     case WM_SETFOCUS:
         FocusEntered();
+        if (NameLabel) // it may show the focus for us (a check box drawn without text)
+            NameLabel->Invalidate();
+        break;
+    case WM_KILLFOCUS:
+        if (NameLabel)
+            NameLabel->Invalidate();
         break;
     case WM_GETOBJECT:
         if (AnswerAccessibilityRequest(message))

@@ -194,6 +194,12 @@ void TForm::SetActiveControl(TWinControl &control)
         ::SetFocus(control.Handle());
 }
 
+void TForm::Activate()
+{
+    if (Handle() && IsTopLevel() && GetForegroundWindow() != Handle())
+        SetForegroundWindow(Handle());
+}
+
 bool TForm::CanClose() { return !OnCloseQuery || OnCloseQuery(); }
 
 void TForm::Close()

@@ -56,6 +56,8 @@ public:
     // Ends the modal loop with this result once OnCloseQuery agrees.
     void SetModalResult(TModalResult result) { Result = result; }
     void BringToFront();
+    // A top-level form becomes the window the keyboard goes to.
+    void Activate();
 
     // Every control created in this form, in creation order, whatever container holds it.
     const std::vector<TControl *> &Components() const { return OwnedControls; }

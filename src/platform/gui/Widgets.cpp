@@ -294,6 +294,21 @@ void TLabel::BoundsChanged(const TRect &oldBounds)
         Relayout(); // a wrapping label that changed width breaks its lines anew
 }
 
+bool TLabel::ShowsFocus() const
+{
+    const TForm *form = Owner();
+    if (!form)
+        return false;
+    for (TControl *control : form->Components()) {
+        auto *box = dynamic_cast<TCheckBox *>(control);
+        if (box && box->NameLabel == this && box->Focused()) {
+            HWND root = GetAncestor(box->Handle(), GA_ROOT);
+            return !(SendMessageW(root, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+        }
+    }
+    return false;
+}
+
 void TLabel::Paint(TCanvas &canvas)
 {
     HDC dc = canvas.Handle();
@@ -308,6 +323,11 @@ void TLabel::Paint(TCanvas &canvas)
         RECT r{0, top, width, top + LineHeight};
         DrawTextW(dc, line.c_str(), -1, &r, DT_SINGLELINE | DT_NOCLIP);
         top += LineHeight;
+    }
+    if (ShowsFocus()) {
+        RECT r{0, 0, width, top};
+        SetTextColor(dc, RGB(0, 0, 0));
+        DrawFocusRect(dc, &r);
     }
     SelectObject(dc, old);
 }

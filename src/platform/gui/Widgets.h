@@ -27,6 +27,9 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Paint(TCanvas &canvas) override;
+    // A check box drawn without text that this label names has the focus: the label shows it,
+    // as a check box shows it around its own text.
+    bool ShowsFocus() const;
     // The lines the caption is drawn in, each at most as wide as the label at its DPI.
     const std::vector<std::wstring> &DrawnLines() const { return Lines; }
 
