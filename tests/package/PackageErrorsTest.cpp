@@ -114,18 +114,15 @@ TEST(PackageTruncation, AMissingVolumeIsNamed)
     EXPECT_NE(error.find("Data/_0001.dat: cannot be opened"), std::string::npos) << error;
 }
 
-TEST(PackageCarriers, TheSideFileBesideTheSetupWinsOverItsResource)
+TEST(PackageCarriers, ThePackageTheSetupCarriesWinsOverASideFileBesideIt)
 {
     TPackageFixture f;
     f.AddFile("a.txt", SampleBytes(100));
     f.Build(ckResource, cmZlib);
-    // The same setup, now with an (empty) side file beside it.
+    // A side file put beside the setup (any letter case) is not what the setup carries.
     f.Folder.Write("_setup.DAT", std::vector<std::uint8_t>(200, 0));
-    TOpenedPackage withSideFile(f.Opened(ckResource));
-    EXPECT_EQ(withSideFile.Carrier(), ckSideFile);
-    std::remove((f.Folder / "_setup.DAT").c_str());
-    TOpenedPackage withResource(f.Opened(ckResource));
-    EXPECT_EQ(withResource.Carrier(), ckResource);
+    EXPECT_EQ(TOpenedPackage(f.Opened(ckResource)).Carrier(), ckResource);
+    EXPECT_EQ(ReadAll(f.Opened(ckResource), f.Folder / "x"), "") << "the empty side file was read";
 }
 
 TEST(PackageCarriers, AnExecutableWithoutResourceIsReadAsAppended)
