@@ -33,7 +33,9 @@ int OutcomeExitCode(const TUninstallOutcome &outcome)
 
 AnsiString DescribeOutcome(std::string_view productName, const TUninstallOutcome &outcome)
 {
-    AnsiString text = FillIn(outcome.Failed.empty() ? UninstallTexts::Done : UninstallTexts::PartlyDone, productName);
+    // The closing sentence says what the exit code says: success only when nothing stayed.
+    const bool whole = OutcomeExitCode(outcome) != ecIncomplete;
+    AnsiString text = FillIn(whole ? UninstallTexts::Done : UninstallTexts::PartlyDone, productName);
     AppendList(text, UninstallTexts::RebootFiles, outcome.AtReboot);
     AppendList(text, UninstallTexts::KeptFolders, outcome.KeptFolders);
     AppendList(text, UninstallTexts::Failed, outcome.Failed);

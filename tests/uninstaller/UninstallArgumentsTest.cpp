@@ -81,18 +81,24 @@ TEST(UninstallOutcome, MessageNamesTheProductAndListsWhatStayed)
     TUninstallOutcome outcome;
     EXPECT_EQ(DescribeOutcome("Demo", outcome), FillIn(UninstallTexts::Done, "Demo"));
 
-    outcome.KeptFolders = {"C:\\Demo"};
+    // Files that go at the restart: removed all the same.
     for (int i = 1; i <= 10; ++i)
         outcome.AtReboot.push_back("C:\\Demo\\f" + std::to_string(i));
-    const AnsiString text = DescribeOutcome("Demo", outcome);
-    const AnsiString expected = FillIn(UninstallTexts::Done, "Demo") + "\r\n\r\n" +
-                                AnsiString(UninstallTexts::RebootFiles) +
-                                "\r\nC:\\Demo\\f1\r\nC:\\Demo\\f2\r\nC:\\Demo\\f3\r\nC:\\Demo\\f4"
-                                "\r\nC:\\Demo\\f5\r\nC:\\Demo\\f6\r\nC:\\Demo\\f7\r\nC:\\Demo\\f8\r\n" +
-                                FillIn(UninstallTexts::MoreItems, "2") + "\r\n\r\n" +
-                                AnsiString(UninstallTexts::KeptFolders) + "\r\nC:\\Demo";
-    EXPECT_EQ(text, expected);
+    const AnsiString rebootList = AnsiString(UninstallTexts::RebootFiles) +
+                                  "\r\nC:\\Demo\\f1\r\nC:\\Demo\\f2\r\nC:\\Demo\\f3\r\nC:\\Demo\\f4"
+                                  "\r\nC:\\Demo\\f5\r\nC:\\Demo\\f6\r\nC:\\Demo\\f7\r\nC:\\Demo\\f8\r\n" +
+                                  FillIn(UninstallTexts::MoreItems, "2");
+    EXPECT_EQ(DescribeOutcome("Demo", outcome), FillIn(UninstallTexts::Done, "Demo") + "\r\n\r\n" + rebootList);
 
+    // Whatever stayed (kept, skipped or failed) is never called a success, as the exit code says.
+    outcome.KeptFolders = {"C:\\Demo"};
+    EXPECT_EQ(DescribeOutcome("Demo", outcome), FillIn(UninstallTexts::PartlyDone, "Demo") + "\r\n\r\n" +
+                                                    rebootList + "\r\n\r\n" +
+                                                    AnsiString(UninstallTexts::KeptFolders) + "\r\nC:\\Demo");
+    outcome.KeptFolders.clear();
+    outcome.Skipped = {"Demo\\x"};
+    EXPECT_EQ(DescribeOutcome("Demo", outcome).find(FillIn(UninstallTexts::PartlyDone, "Demo")), 0u);
+    outcome.Skipped.clear();
     outcome.Failed = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Demo\\@"};
     const AnsiString partly = DescribeOutcome("Demo", outcome);
     EXPECT_EQ(partly.find(FillIn(UninstallTexts::PartlyDone, "Demo")), 0u);
