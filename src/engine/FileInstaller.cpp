@@ -168,6 +168,7 @@ void TInstallWizard::DealWithFilesInUse(const TStringList &existing)
         const TRetryAnswer answer = AskRetryIgnore(FilesInUseText(inUse));
         if (answer == TRetryAnswer::raCancel) {
             ReportToLog(TLogEvent::leNote, "Files in use: the user cancelled the installation");
+            Outcome = TInstallOutcome::ioCancelled; // the run ends as a cancelled wizard does
             throw EAbort();
         }
         if (answer == TRetryAnswer::raIgnore)

@@ -24,7 +24,8 @@ class EInstallUndone : public EError {
 };
 
 // How far the run's installation got.
-enum class TInstallOutcome { ioNotRun, ioInstalled, ioFailed };
+// ioCancelled: the user stopped the installation (files in use), which was then undone.
+enum class TInstallOutcome { ioNotRun, ioInstalled, ioFailed, ioCancelled };
 
 class TInstallWizard : public TCustomInstallWizard {
 public:

@@ -145,6 +145,7 @@ int InstallExitCode(const TInstallWizard &engine, bool wizardFinished = false)
         return ecQuitByPackage;
     switch (engine.Outcome) {
     case TInstallOutcome::ioFailed: return ecFailed;
+    case TInstallOutcome::ioCancelled: return ecCancelled;
     case TInstallOutcome::ioNotRun:
         if (!wizardFinished)
             return ecCancelled; // the wizard closed before it installed
@@ -192,7 +193,13 @@ int ShowWizardOrInstall(TSetupWindows &run, bool noRestart)
         finished = wizard.CurrentRow() == TFrmSetup::RowFinish;
     } else {
         ReportToLog(TLogEvent::leInstallFolder, engine.ProcessParms.InstallDir);
-        engine.RunInstallation();
+        try {
+            engine.RunInstallation();
+        } catch (const EAbort &) {
+            if (engine.Outcome != TInstallOutcome::ioCancelled)
+                throw;
+            return ecCancelled; // nothing was written, nothing is to follow
+        }
     }
     const int exitCode = InstallExitCode(engine, finished);
     RunEndActions(engine);

@@ -224,6 +224,13 @@ void TFrmSetup::ShowRow(int index)
     try {
         row.Page->ActivatePage();
     } catch (...) {
+        if (index == RowProgress && Engine.Outcome == TInstallOutcome::ioCancelled) {
+            // The user called the installation off in one of its questions: nothing is left to
+            // show, and the wizard ends as a cancelled one.
+            Closing = TCloseMode::cmFree;
+            Close();
+            return;
+        }
         if (index == RowProgress) // the error is reported; the user must still be able to leave
             StayOnProgressPage(Engine.LookupText(TextKeys::CancelButton.Key, TextKeys::CancelButton.BuiltIn));
         throw;

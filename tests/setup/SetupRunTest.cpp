@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Carriers, SetupRunDirectCarrier, ::testing::Values("dir
                              return info.param == std::string("direct") ? std::string("appended") : std::string("resource");
                          });
 
-// A file in use is named before anything is written; Cancel (the box's Abort) ends the run so.
+// A file in use is named before anything is written; Cancel (the box's Abort) ends the run so,
+// as cancelled by the user.
 TEST(SetupRunDirect, AFileInUseIsNamedFirstAndCancelWritesNothing)
 {
     auto lockThird = [](const std::wstring &temp) -> HANDLE {
@@ -250,7 +251,7 @@ TEST(SetupRunDirect, AFileInUseIsNamedFirstAndCancelWritesNothing)
         return CreateFileW((temp + L"\\直装\\third.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     };
     TDirectRun run = RunDirect("direct", L"-1", lockThird, IDABORT);
-    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_EQ(run.ExitCode, 2u);
     ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the question, and no closing message";
     EXPECT_NE(run.MessageBoxes[0].Text.find(L"third.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
     EXPECT_FALSE(Exists(run.Folder() + L"\\first.txt"));
@@ -678,20 +679,46 @@ TEST(SetupRunWizard, FinishedWithoutAProgressPageEndsWithZero)
 
 TEST(SetupRunWizard, AFailedInstallationEndsWithOneOnceTheUserLeaves)
 {
+    // A folder where the file goes: the installation fails writing it.
+    const std::wstring inTheWay = OptionsFolder + L"\\tool.txt";
     CreateDirectoryW(OptionsFolder.c_str(), nullptr);
-    HANDLE held = CreateFileW((OptionsFolder + L"\\tool.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CreateDirectoryW(inTheWay.c_str(), nullptr));
     TRunResult run;
     {
         TButtonPresser presser({NextCaption, InstallCaption, CancelCaption});
         run = RunProgram(PackagedSetup("wizard-options"), L"-1");
     }
-    CloseHandle(held);
-    DeleteFileW((OptionsFolder + L"\\tool.txt").c_str());
+    RemoveDirectoryW(inTheWay.c_str());
     RemoveDirectoryW(OptionsFolder.c_str());
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1u);
     ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the error, then no question on leaving";
     EXPECT_NE(run.MessageBoxes[0].Text.find(L"tool.txt"), std::wstring::npos) << run.MessageBoxes[0].Text;
+}
+
+// A file that a program holds open is named before anything is written; Cancel in that question
+// (its Abort) ends the wizard by itself, as cancelled by the user.
+TEST(SetupRunWizard, CancelInTheFilesInUseQuestionEndsTheWizardWithTwo)
+{
+    const std::wstring heldPath = OptionsFolder + L"\\tool.txt";
+    CreateDirectoryW(OptionsFolder.c_str(), nullptr);
+    HANDLE held = CreateFileW(heldPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TRunOptions options;
+    options.TimeoutMs = 60000; // a wizard left open would wait for ever: nothing presses Cancel
+    options.MessageBoxAnswer = IDABORT;
+    TRunResult run;
+    {
+        TButtonPresser presser({NextCaption, InstallCaption});
+        run = RunProgram(PackagedSetup("wizard-options"), L"-1", options);
+    }
+    CloseHandle(held);
+    const std::vector<std::wstring> left = FolderEntries(OptionsFolder);
+    DeleteFileW(heldPath.c_str());
+    RemoveDirectoryW(OptionsFolder.c_str());
+    EXPECT_FALSE(run.TimedOut) << "the wizard stayed open";
+    EXPECT_EQ(run.ExitCode, 2u);
+    ASSERT_EQ(run.MessageBoxes.size(), 1u) << "the question alone";
+    EXPECT_NE(run.MessageBoxes[0].Text.find(heldPath), std::wstring::npos) << run.MessageBoxes[0].Text;
+    EXPECT_EQ(left, std::vector<std::wstring>{L"tool.txt"}) << "nothing written";
 }
