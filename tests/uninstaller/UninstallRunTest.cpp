@@ -396,7 +396,7 @@ TEST_F(UninstallRun, AUserFileKeepsItsFolderAndTheUserIsTold)
     ASSERT_EQ(result.MessageBoxes.size(), 2u);
     EXPECT_EQ(result.MessageBoxes[0].Caption, W(ProductName));
     EXPECT_EQ(result.MessageBoxes[0].Text, Text(UninstallTexts::ConfirmQuestion, ProductName));
-    EXPECT_EQ(result.MessageBoxes[1].Text, Text(UninstallTexts::Done, ProductName) + L"\r\n\r\n" +
+    EXPECT_EQ(result.MessageBoxes[1].Text, Text(UninstallTexts::PartlyDone, ProductName) + L"\r\n\r\n" +
                                                W(std::string(UninstallTexts::KeptFolders)) + L"\r\n" + App);
     EXPECT_TRUE(GoneWithin(Program, 10000));
     EXPECT_FALSE(Exists(Log));
