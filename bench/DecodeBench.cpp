@@ -27,7 +27,7 @@
 #include <zlib.h>
 
 #include "ChunkCoding.h"
-#include "FileStream.h"
+#include "host/FileStream.h"
 #include "core/Errors.h"
 #include "package/BlockDecoder.h"
 

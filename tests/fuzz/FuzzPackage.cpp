@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ChunkCoding.h"
-#include "FileStream.h"
+#include "host/FileStream.h"
 #include "PeResources.h"
 #include "core/Errors.h"
 #include "core/Stream.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "CodePage936.h"
+#include "host/CodePage936.h"
 #include "FolderSource.h"
 #include "OleDate.h"
 #include "PackageWriter.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ChunkCoding.h"
-#include "Threads.h"
+#include "host/Threads.h"
 
 struct TChunk {
     std::vector<std::uint8_t> Input; // Size bytes of it are the chunk

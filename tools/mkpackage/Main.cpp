@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ConsoleProgress.h"
-#include "FileStream.h"
-#include "HostFiles.h"
+#include "host/FileStream.h"
+#include "host/HostFiles.h"
 #include "PackageReader.h"
 #include "PackageWriter.h"
 #include "PeResources.h"
@@ -19,7 +19,7 @@
 #include "Reference.h"
 #include "SignatureReader.h"
 #include "Signing.h"
-#include "Threads.h"
+#include "host/Threads.h"
 #include "core/Errors.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ChunkCoding.h"
-#include "CodePage936.h"
-#include "HostFiles.h"
+#include "host/CodePage936.h"
+#include "host/HostFiles.h"
 #include "PeResources.h"
 #include "core/AnsiString.h"
 #include "core/Errors.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FileStream.h"
+#include "host/FileStream.h"
 #include "PackageWriter.h"
 #include "SignatureReader.h"
 #include "description/CompileInfo.h"

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CodePage936.h"
-#include "FileStream.h"
+#include "host/CodePage936.h"
+#include "host/FileStream.h"
 #include "FolderSource.h"
-#include "HostFiles.h"
+#include "host/HostFiles.h"
 #include "OleDate.h"
 #include "ProjectChecks.h"
 #include "SettingsCheck.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "CodePage936.h"
+#include "host/CodePage936.h"
 #include "Project.h"
 #include "SettingsCheck.h"
 #include "core/Errors.h"

@@ -1,6 +1,6 @@
 #include "Reference.h"
 
-#include "CodePage936.h"
+#include "host/CodePage936.h"
 #include "description/SettingsCatalogue.h"
 
 namespace {

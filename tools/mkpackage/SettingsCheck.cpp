@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "CodePage936.h"
+#include "host/CodePage936.h"
 #include "core/AnsiString.h"
 
 namespace {

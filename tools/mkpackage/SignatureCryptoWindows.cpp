@@ -10,7 +10,7 @@
 
 #include <wincrypt.h>
 
-#include "HostFiles.h"
+#include "host/HostFiles.h"
 #include "core/Errors.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <optional>
 
-#include "ChildProcess.h"
-#include "FileStream.h"
-#include "HostFiles.h"
+#include "host/ChildProcess.h"
+#include "host/FileStream.h"
+#include "host/HostFiles.h"
 #include "PackageWriter.h"
 #include "PeResources.h"
 #include "core/Errors.h"

@@ -1,4 +1,4 @@
-#include "FileStream.h"
+#include "host/FileStream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "HostFiles.h"
+#include "host/HostFiles.h"
 #include "core/Errors.h"
 
 #ifdef _WIN32

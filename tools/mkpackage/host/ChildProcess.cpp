@@ -1,10 +1,10 @@
-#include "ChildProcess.h"
+#include "host/ChildProcess.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "HostFiles.h"
+#include "host/HostFiles.h"
 #include "core/Errors.h"
 
 #ifdef _WIN32

@@ -1,4 +1,4 @@
-#include "CodePage936.h"
+#include "host/CodePage936.h"
 
 #include <cerrno>
 #include <cstdio>
