@@ -26,7 +26,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 #include "host/FileStream.h"
 #include "core/Errors.h"
 #include "package/BlockDecoder.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 #include "host/FileStream.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/Errors.h"
 #include "core/Stream.h"
 #include "description/CompileInfo.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PeFixture.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/Errors.h"
 #include "core/Stream.h"
 

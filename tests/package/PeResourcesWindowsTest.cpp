@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/Stream.h"
 
 namespace {

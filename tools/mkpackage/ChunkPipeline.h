@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 #include "host/Threads.h"
 
 struct TChunk {

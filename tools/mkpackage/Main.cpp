@@ -14,7 +14,7 @@
 #include "host/HostFiles.h"
 #include "PackageReader.h"
 #include "PackageWriter.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "Project.h"
 #include "Reference.h"
 #include "SignatureReader.h"

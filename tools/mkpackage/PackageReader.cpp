@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 #include "host/CodePage936.h"
 #include "host/HostFiles.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/AnsiString.h"
 #include "core/Errors.h"
 #include "package/BlockDecoder.h"

@@ -7,12 +7,12 @@
 
 #include <zlib.h>
 
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 #include "ChunkPipeline.h"
 #include "ConsoleProgress.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/BinaryWriter.h"
 #include "core/Errors.h"
 #include "description/DescriptionWriter.h"

@@ -9,7 +9,7 @@
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
 #include "PackageWriter.h"
-#include "PeResources.h"
+#include "coding/PeResources.h"
 #include "core/Errors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PeResources.h"
+#include "coding/PeResources.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ChunkCoding.h"
+#include "coding/ChunkCoding.h"
 
 #include <algorithm>
 #include <string>
