@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "core/Errors.h"
 #include "description/DescriptionWriter.h"
 #include "package/PeFixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PackageReader.h"
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "PeFixture.h"
 #include "TempFolder.h"
 #include "description/DescriptionWriter.h"

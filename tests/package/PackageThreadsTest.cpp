@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ChunkPipeline.h"
+#include "writing/ChunkPipeline.h"
 #include "PackageFixture.h"
 #include "core/Errors.h"
 

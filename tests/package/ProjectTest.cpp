@@ -13,7 +13,7 @@
 #include "host/CodePage936.h"
 #include "FolderSource.h"
 #include "OleDate.h"
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "Project.h"
 #include "TempFolder.h"
 #include "core/Errors.h"

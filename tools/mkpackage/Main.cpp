@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleProgress.h"
+#include "writing/ConsoleProgress.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
 #include "PackageReader.h"
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "coding/PeResources.h"
 #include "Project.h"
 #include "Reference.h"

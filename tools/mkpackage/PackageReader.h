@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/FileStream.h"
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "SignatureReader.h"
 #include "description/CompileInfo.h"
 #include "package/BlockTable.h"

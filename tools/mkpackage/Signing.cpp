@@ -8,7 +8,7 @@
 #include "host/ChildProcess.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 #include "coding/PeResources.h"
 #include "core/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "ConsoleProgress.h"
+#include "writing/ConsoleProgress.h"
 
 #include <cstdio>
 

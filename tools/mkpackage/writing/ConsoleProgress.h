@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 
 class TConsoleProgress : public TBuildProgress {
 public:

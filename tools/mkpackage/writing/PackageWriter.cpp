@@ -1,4 +1,4 @@
-#include "PackageWriter.h"
+#include "writing/PackageWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <zlib.h>
 
 #include "coding/ChunkCoding.h"
-#include "ChunkPipeline.h"
-#include "ConsoleProgress.h"
+#include "writing/ChunkPipeline.h"
+#include "writing/ConsoleProgress.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
 #include "coding/PeResources.h"

@@ -1,4 +1,4 @@
-#include "ChunkPipeline.h"
+#include "writing/ChunkPipeline.h"
 
 #include <algorithm>
 
