@@ -17,8 +17,8 @@
 #include "coding/PeResources.h"
 #include "Project.h"
 #include "Reference.h"
-#include "SignatureReader.h"
-#include "Signing.h"
+#include "signing/SignatureReader.h"
+#include "signing/Signing.h"
 #include "host/Threads.h"
 #include "core/Errors.h"
 

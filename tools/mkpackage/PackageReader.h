@@ -9,7 +9,7 @@
 
 #include "host/FileStream.h"
 #include "writing/PackageWriter.h"
-#include "SignatureReader.h"
+#include "signing/SignatureReader.h"
 #include "description/CompileInfo.h"
 #include "package/BlockTable.h"
 #include "package/PackageTrailer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Signing.h"
+#include "signing/Signing.h"
 #include "description/CompileInfo.h"
 
 // Build options a project may carry; the command line overrides each of them. Paths are

@@ -1,4 +1,4 @@
-#include "SignatureCrypto.h"
+#include "signing/SignatureCrypto.h"
 
 #include <memory>
 #include <vector>

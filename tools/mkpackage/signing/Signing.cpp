@@ -1,4 +1,4 @@
-#include "Signing.h"
+#include "signing/Signing.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "SignatureReader.h"
+#include "signing/SignatureReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
-#include "Der.h"
-#include "SignatureCrypto.h"
+#include "signing/Der.h"
+#include "signing/SignatureCrypto.h"
 #include "core/BinaryReader.h"
 #include "core/Stream.h"
 #include "package/PeImage.h"
