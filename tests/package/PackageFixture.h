@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageReader.h"
+#include "reading/PackageReader.h"
 #include "writing/PackageWriter.h"
 #include "PeFixture.h"
 #include "TempFolder.h"

@@ -12,7 +12,7 @@
 #include "writing/ConsoleProgress.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
-#include "PackageReader.h"
+#include "reading/PackageReader.h"
 #include "writing/PackageWriter.h"
 #include "coding/PeResources.h"
 #include "Project.h"

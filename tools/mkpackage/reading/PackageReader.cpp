@@ -1,4 +1,4 @@
-#include "PackageReader.h"
+#include "reading/PackageReader.h"
 
 #include <cerrno>
 #include <set>
