@@ -11,10 +11,10 @@
 #include <utime.h>
 
 #include "host/CodePage936.h"
-#include "FolderSource.h"
-#include "OleDate.h"
+#include "project/FolderSource.h"
+#include "project/OleDate.h"
 #include "writing/PackageWriter.h"
-#include "Project.h"
+#include "project/Project.h"
 #include "TempFolder.h"
 #include "core/Errors.h"
 #include "description/SettingNames.h"

@@ -1,4 +1,4 @@
-#include "Reference.h"
+#include "project/Reference.h"
 
 #include "host/CodePage936.h"
 #include "description/SettingsCatalogue.h"

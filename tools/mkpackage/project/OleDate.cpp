@@ -1,4 +1,4 @@
-#include "OleDate.h"
+#include "project/OleDate.h"
 
 #include <ctime>
 

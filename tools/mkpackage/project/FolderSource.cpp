@@ -1,4 +1,4 @@
-#include "FolderSource.h"
+#include "project/FolderSource.h"
 
 #include <algorithm>
 #include <cctype>

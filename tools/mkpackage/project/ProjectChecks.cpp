@@ -1,12 +1,12 @@
-#include "ProjectChecks.h"
+#include "project/ProjectChecks.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "host/CodePage936.h"
-#include "Project.h"
-#include "SettingsCheck.h"
+#include "project/Project.h"
+#include "project/SettingsCheck.h"
 #include "core/Errors.h"
 #include "description/SettingNames.h"
 #include "description/SettingsCatalogue.h"

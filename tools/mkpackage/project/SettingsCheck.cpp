@@ -1,4 +1,4 @@
-#include "SettingsCheck.h"
+#include "project/SettingsCheck.h"
 
 #include <algorithm>
 #include <cstdint>

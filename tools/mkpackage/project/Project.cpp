@@ -1,4 +1,4 @@
-#include "Project.h"
+#include "project/Project.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +13,11 @@
 
 #include "host/CodePage936.h"
 #include "host/FileStream.h"
-#include "FolderSource.h"
+#include "project/FolderSource.h"
 #include "host/HostFiles.h"
-#include "OleDate.h"
-#include "ProjectChecks.h"
-#include "SettingsCheck.h"
+#include "project/OleDate.h"
+#include "project/ProjectChecks.h"
+#include "project/SettingsCheck.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "description/DescriptionWriter.h"
