@@ -27,8 +27,8 @@
 #include <zlib.h>
 
 #include "coding/ChunkCoding.h"
-#include "host/FileStream.h"
 #include "core/Errors.h"
+#include "host/FileStream.h"
 #include "package/BlockDecoder.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "coding/ChunkCoding.h"
-#include "host/FileStream.h"
 #include "coding/PeResources.h"
 #include "core/Errors.h"
 #include "core/Stream.h"
 #include "description/CompileInfo.h"
+#include "host/FileStream.h"
 #include "package/BlockDecoder.h"
 #include "package/BootstrapBlob.h"
 #include "package/PeImage.h"

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "writing/PackageWriter.h"
 #include "core/Errors.h"
 #include "description/DescriptionWriter.h"
 #include "package/PeFixture.h"
+#include "writing/PackageWriter.h"
 
 namespace {
 

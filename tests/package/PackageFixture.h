@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "reading/PackageReader.h"
-#include "writing/PackageWriter.h"
 #include "PeFixture.h"
 #include "TempFolder.h"
 #include "description/DescriptionWriter.h"
+#include "reading/PackageReader.h"
+#include "writing/PackageWriter.h"
 
 struct TPackageFixture {
     TTempFolder Folder;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "writing/ChunkPipeline.h"
 #include "PackageFixture.h"
 #include "core/Errors.h"
+#include "writing/ChunkPipeline.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "host/CodePage936.h"
-#include "project/FolderSource.h"
-#include "project/OleDate.h"
-#include "writing/PackageWriter.h"
-#include "project/Project.h"
 #include "TempFolder.h"
 #include "core/Errors.h"
 #include "description/SettingNames.h"
+#include "host/CodePage936.h"
+#include "project/FolderSource.h"
+#include "project/OleDate.h"
+#include "project/Project.h"
+#include "writing/PackageWriter.h"
 
 namespace {
 

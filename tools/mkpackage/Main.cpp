@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "writing/ConsoleProgress.h"
+#include "coding/PeResources.h"
+#include "core/Errors.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
-#include "reading/PackageReader.h"
-#include "writing/PackageWriter.h"
-#include "coding/PeResources.h"
+#include "host/Threads.h"
 #include "project/Project.h"
 #include "project/Reference.h"
+#include "reading/PackageReader.h"
 #include "signing/SignatureReader.h"
 #include "signing/Signing.h"
-#include "host/Threads.h"
-#include "core/Errors.h"
+#include "writing/ConsoleProgress.h"
+#include "writing/PackageWriter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/HostFiles.h"
 #include "core/Errors.h"
+#include "host/HostFiles.h"
 
 #ifdef _WIN32
 

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "host/HostFiles.h"
 #include "core/Errors.h"
+#include "host/HostFiles.h"
 
 #ifdef _WIN32
 #include <io.h>

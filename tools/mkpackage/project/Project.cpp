@@ -11,18 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/CodePage936.h"
-#include "host/FileStream.h"
-#include "project/FolderSource.h"
-#include "host/HostFiles.h"
-#include "project/OleDate.h"
-#include "project/ProjectChecks.h"
-#include "project/SettingsCheck.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "description/DescriptionWriter.h"
 #include "description/SettingNames.h"
 #include "description/SettingsCatalogue.h"
+#include "host/CodePage936.h"
+#include "host/FileStream.h"
+#include "host/HostFiles.h"
+#include "project/FolderSource.h"
+#include "project/OleDate.h"
+#include "project/ProjectChecks.h"
+#include "project/SettingsCheck.h"
 
 using Json = nlohmann::ordered_json;
 namespace sn = SettingNames;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "signing/Signing.h"
 #include "description/CompileInfo.h"
+#include "signing/Signing.h"
 
 // Build options a project may carry; the command line overrides each of them. Paths are
 // already made absolute against the project's folder.

@@ -4,12 +4,12 @@
 #include <iterator>
 #include <vector>
 
-#include "host/CodePage936.h"
-#include "project/Project.h"
-#include "project/SettingsCheck.h"
 #include "core/Errors.h"
 #include "description/SettingNames.h"
 #include "description/SettingsCatalogue.h"
+#include "host/CodePage936.h"
+#include "project/Project.h"
+#include "project/SettingsCheck.h"
 
 namespace sn = SettingNames;
 

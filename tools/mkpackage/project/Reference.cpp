@@ -1,7 +1,7 @@
 #include "project/Reference.h"
 
-#include "host/CodePage936.h"
 #include "description/SettingsCatalogue.h"
+#include "host/CodePage936.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/CodePage936.h"
 #include "core/AnsiString.h"
+#include "host/CodePage936.h"
 
 namespace {
 

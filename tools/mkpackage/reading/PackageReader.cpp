@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "coding/ChunkCoding.h"
-#include "host/CodePage936.h"
-#include "host/HostFiles.h"
 #include "coding/PeResources.h"
 #include "core/AnsiString.h"
 #include "core/Errors.h"
+#include "host/CodePage936.h"
+#include "host/HostFiles.h"
 #include "package/BlockDecoder.h"
 #include "package/BootstrapBlob.h"
 #include "package/PeImage.h"

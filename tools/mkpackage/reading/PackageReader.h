@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/FileStream.h"
-#include "writing/PackageWriter.h"
-#include "signing/SignatureReader.h"
 #include "description/CompileInfo.h"
+#include "host/FileStream.h"
 #include "package/BlockTable.h"
 #include "package/PackageTrailer.h"
+#include "signing/SignatureReader.h"
+#include "writing/PackageWriter.h"
 
 class TOpenedPackage {
 public:

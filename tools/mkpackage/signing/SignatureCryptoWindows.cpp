@@ -10,8 +10,8 @@
 
 #include <wincrypt.h>
 
-#include "host/HostFiles.h"
 #include "core/Errors.h"
+#include "host/HostFiles.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "signing/Der.h"
-#include "signing/SignatureCrypto.h"
 #include "core/BinaryReader.h"
 #include "core/Stream.h"
 #include "package/PeImage.h"
+#include "signing/Der.h"
+#include "signing/SignatureCrypto.h"
 
 namespace {
 

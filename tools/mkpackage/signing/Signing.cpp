@@ -5,12 +5,12 @@
 #include <cstring>
 #include <optional>
 
+#include "coding/PeResources.h"
+#include "core/Errors.h"
 #include "host/ChildProcess.h"
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
 #include "writing/PackageWriter.h"
-#include "coding/PeResources.h"
-#include "core/Errors.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <zlib.h>
 
 #include "coding/ChunkCoding.h"
-#include "writing/ChunkPipeline.h"
-#include "writing/ConsoleProgress.h"
-#include "host/FileStream.h"
-#include "host/HostFiles.h"
 #include "coding/PeResources.h"
 #include "core/BinaryWriter.h"
 #include "core/Errors.h"
 #include "description/DescriptionWriter.h"
+#include "host/FileStream.h"
+#include "host/HostFiles.h"
 #include "package/PeImage.h"
+#include "writing/ChunkPipeline.h"
+#include "writing/ConsoleProgress.h"
 
 namespace {
 
