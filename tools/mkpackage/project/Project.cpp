@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <set>
 #include <sstream>
 
 
@@ -20,24 +19,15 @@
 #include "host/FileStream.h"
 #include "host/HostFiles.h"
 #include "project/FolderSource.h"
+#include "project/JsonFields.h"
 #include "project/OleDate.h"
 #include "project/ProjectChecks.h"
+#include "project/RegistryValues.h"
 #include "project/SettingsCheck.h"
 
-using Json = nlohmann::ordered_json;
 namespace sn = SettingNames;
 
 namespace {
-
-// First item of a registry key path: a display word the setup skips.
-constexpr const char *RegistryDisplayWord = "\xBC\xC6\xCB\xE3\xBB\xFA"; // 计算机
-
-const char *const RootKeys[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
-                                "HKEY_CURRENT_CONFIG"};
-const std::pair<const char *, const char *> RootAbbreviations[] = {
-    {"HKCR", "HKEY_CLASSES_ROOT"}, {"HKCU", "HKEY_CURRENT_USER"},   {"HKLM", "HKEY_LOCAL_MACHINE"},
-    {"HKU", "HKEY_USERS"},         {"HKCC", "HKEY_CURRENT_CONFIG"},
-};
 
 const std::pair<const char *, std::uint16_t> FlagNames[] = {
     {"run_at_logon", ifRunAtLogon},         {"install", ifInstall},   {"register_server", ifRegisterServer},
@@ -59,28 +49,6 @@ const std::pair<const char *, std::uint8_t> ShortcutKinds[] = {
     {"link", skShellLink}, {"url", skInternetShortcut}, {"link_if_target", skShellLinkIfTarget},
 };
 const std::pair<const char *, std::uint8_t> Phases[] = {{"before", cpBeforeFiles}, {"after", cpAfterFiles}};
-
-std::string Join(const std::vector<std::string> &names)
-{
-    std::string text;
-    for (const std::string &n : names)
-        text += (text.empty() ? "" : ", ") + n;
-    return text;
-}
-
-template <typename T, std::size_t N>
-std::string NamesOf(const std::pair<const char *, T> (&table)[N])
-{
-    std::vector<std::string> names;
-    for (auto &entry : table)
-        names.push_back(entry.first);
-    return Join(names);
-}
-
-[[noreturn]] void Fail(const std::string &field, const std::string &problem)
-{
-    throw EFormatError(field + ": " + problem);
-}
 
 std::string ToHostPath(std::string path)
 {
@@ -113,11 +81,7 @@ public:
         if (root.contains("components"))
             ForEach(root["components"], "components",
                     [&](const Json &v, const std::string &f) { ReadComponent(v, f); });
-        CheckComponentPrograms();
-        CheckSupportFileNames();
-        CheckTaskShortcuts();
-        CheckFinishTargets();
-        CheckSupportSettings();
+        WarnOfWhatNeverTakesEffect(P);
         CheckPagesAndShortcuts(P);
     }
 
@@ -126,75 +90,6 @@ private:
     std::map<std::string, std::size_t> BySource; // host path -> entry of Info.Files
 
     // --- plain values ---
-
-    static void Known(const Json &object, const std::string &field, std::initializer_list<const char *> names)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (std::none_of(names.begin(), names.end(), [&](const char *n) { return it.key() == n; }))
-                Fail(field, "unknown field \"" + it.key() + "\" (known: " +
-                                Join(std::vector<std::string>(names.begin(), names.end())) + ")");
-    }
-
-    template <typename F>
-    static void ForEach(const Json &list, const std::string &field, F each)
-    {
-        if (!list.is_array())
-            Fail(field, "must be a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string itemField = field + "[" + std::to_string(i) + "]";
-            if (!list[i].is_object())
-                Fail(itemField, "must be an object");
-            each(list[i], itemField);
-        }
-    }
-
-    static const std::string &Utf8(const Json &v, const std::string &field)
-    {
-        if (!v.is_string())
-            Fail(field, "must be a text");
-        return v.get_ref<const std::string &>();
-    }
-
-    static AnsiString Text(const Json &v, const std::string &field) { return Utf8ToGbk(Utf8(v, field), field); }
-
-    static AnsiString OptionalText(const Json &object, const char *name, const std::string &field)
-    {
-        return object.contains(name) ? Text(object[name], field + "." + name) : AnsiString();
-    }
-
-    static std::int64_t Integer(const Json &v, const std::string &field, std::int64_t low, std::int64_t high)
-    {
-        if (!v.is_number_integer())
-            Fail(field, "must be a whole number");
-        std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                             ? INT64_MAX
-                             : v.get<std::int64_t>();
-        if (n < low || n > high)
-            Fail(field, std::to_string(n) + " lies outside " + std::to_string(low) + " to " + std::to_string(high));
-        return n;
-    }
-
-    template <typename T, std::size_t N>
-    static T Named(const Json &v, const std::string &field, const std::pair<const char *, T> (&table)[N])
-    {
-        if (v.is_number_integer())
-            return static_cast<T>(Integer(v, field, 0, 255));
-        const std::string &name = Utf8(v, field);
-        for (auto &entry : table)
-            if (name == entry.first)
-                return entry.second;
-        Fail(field, "\"" + name + "\" is none of " + NamesOf(table) + " (or a number)");
-    }
-
-    static std::uint64_t ByteSize(const Json &v, const std::string &field)
-    {
-        if (v.is_number_unsigned())
-            return v.get<std::uint64_t>();
-        if (v.is_string())
-            if (auto size = ParseByteSize(v.get<std::string>()))
-                return *size;
-        Fail(field, "must be a number of bytes, or a text such as \"64K\", \"1M\" or \"650M\"");
-    }
 
     std::string HostPath(const std::string &path) const
     {
@@ -574,56 +469,6 @@ private:
 
     // --- settings ---
 
-    static std::string SectionLabel(std::string_view section)
-    {
-        return section.empty() ? "the general settings" : "\"" + GbkToUtf8(section) + "\"";
-    }
-
-    static std::string UnknownSetting(std::string_view section, const std::string &key)
-    {
-        if (!section.empty() && !SameText(section, sn::SectionCompile) && !IsPageName(section)) {
-            std::vector<std::string> sections = PageNames();
-            sections.push_back(std::string(sn::SectionCompile));
-            return "unknown section \"" + GbkToUtf8(section) + "\"" + NameHint(GbkToUtf8(section), sections);
-        }
-        std::string problem = "unknown setting \"" + key + "\" of " + SectionLabel(section);
-        std::vector<std::string> elsewhere = SectionsOfKey(Utf8ToGbk(key, key));
-        if (!elsewhere.empty())
-            return problem + " (it is a setting of " + Join(elsewhere) + ")";
-        return problem + NameHint(key, KeysOf(section));
-    }
-
-    static void CheckPageName(const AnsiString &name, const std::string &field)
-    {
-        if (!IsPageName(name))
-            Fail(field, "unknown page \"" + GbkToUtf8(name) + "\"" + NameHint(GbkToUtf8(name), PageNames()));
-    }
-
-    // A value that is a text; a number is written as its digits.
-    static AnsiString PlainText(const Json &v, const std::string &field, const std::string &what)
-    {
-        if (v.is_number_integer())
-            return std::to_string(v.get<std::int64_t>());
-        if (!v.is_string())
-            Fail(field, "must be " + what);
-        return Text(v, field);
-    }
-
-    static AnsiString OnOff(const Json &v, TSettingForm form, const std::string &field)
-    {
-        const std::string_view on = form == sfSwitch ? sn::ValueEnabled : sn::ValueYes;
-        const std::string_view off = form == sfSwitch ? sn::ValueDisabled : sn::ValueNo;
-        if (v.is_boolean())
-            return std::string(v.get<bool>() ? on : off);
-        if (v.is_string()) {
-            AnsiString text = Text(v, field);
-            if (text.empty() || text == on || text == off)
-                return text;
-        }
-        Fail(field, "must be true or false (or the texts \"" + GbkToUtf8(on) + "\" and \"" + GbkToUtf8(off) +
-                        "\" the setup reads), not " + v.dump());
-    }
-
     AnsiString CaptionAndTarget(const Json &v, const std::string &field)
     {
         const char *form = "must be {\"caption\": ..., \"source\": installed file} or {\"caption\": ..., \"target\": "
@@ -646,15 +491,6 @@ private:
                 return text;
         }
         Fail(field, form);
-    }
-
-    // A flag element of the search parameters, as the setup converts it.
-    static bool IsSearchFlag(const AnsiString &text)
-    {
-        std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-        return text.empty() || SameText(text, "True") || SameText(text, "False") ||
-               (text.size() > digits &&
-                std::all_of(text.begin() + digits, text.end(), [](unsigned char c) { return std::isdigit(c); }));
     }
 
     AnsiString SearchParameters(const Json &v, const std::string &field)
@@ -694,47 +530,6 @@ private:
                 Fail(field + "[" + std::to_string(i) + "]", std::string(elements[i]) + " must be true or false, not \"" +
                                                                 GbkToUtf8(items[i]) + "\"");
         return JoinDelimited(items);
-    }
-
-    static void CheckInstallPath(const AnsiString &path, const std::string &field)
-    {
-        for (const AnsiString &item : SplitPathItems(path)) {
-            if (item.size() < 2 || item.front() != '%' || item.back() != '%')
-                continue;
-            if (std::none_of(std::begin(sn::InstallPathItems), std::end(sn::InstallPathItems),
-                             [&](std::string_view known) { return SameText(item, known); })) {
-                std::vector<std::string> known;
-                for (std::string_view name : sn::InstallPathItems)
-                    known.push_back(GbkToUtf8(name));
-                Fail(field, "\"" + GbkToUtf8(item) + "\" is no placeholder the setup replaces; it would stay in the "
-                                "folder's name" + NameHint(GbkToUtf8(item), known));
-            }
-        }
-    }
-
-    // The first item of a shortcut location must be one of the three words: any other makes no shortcut.
-    static void CheckShortcutLocation(const AnsiString &location, const std::string &field)
-    {
-        const AnsiString word = location.substr(0, location.find('\\'));
-        const std::string_view words[] = {sn::LocationStartMenu, sn::LocationDesktop, sn::LocationQuickLaunch};
-        if (std::none_of(std::begin(words), std::end(words), [&](std::string_view w) { return SameText(word, w); })) {
-            std::vector<std::string> known;
-            for (std::string_view w : words)
-                known.push_back(GbkToUtf8(w));
-            Fail(field, "\"" + GbkToUtf8(word) + "\" is no shortcut location" + NameHint(GbkToUtf8(word), known));
-        }
-    }
-
-    // What the setup makes of a target folder that starts with none of its words: an absolute
-    // path stays as it is, anything else names no folder and stops the installation.
-    static bool IsTargetFolder(const AnsiString &folder)
-    {
-        auto starts = [&](std::string_view prefix) {
-            return folder.size() >= prefix.size() && SameText(folder.substr(0, prefix.size()), prefix);
-        };
-        const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
-                           folder[1] == ':' && folder[2] == '\\';
-        return starts(sn::FolderSystem) || starts(sn::FolderGiven) || drive || starts("\\\\");
     }
 
     // A value whose form the catalogue does not say: written as the building tool would.
@@ -906,161 +701,7 @@ private:
         AddSetting(section, kind, key, std::move(value));
     }
 
-    // --- what can never take effect ---
-
-    // Shortcuts located in 桌面 or 快速启动栏 are made only when their task setting is on; off,
-    // the tasks page hides the choice too.
-    void CheckTaskShortcuts()
-    {
-        struct TTask {
-            std::string_view Word;
-            bool On;
-            const TSettingSpec &Setting;
-        };
-        const TTask tasks[] = {{sn::LocationDesktop, P.Info.IsDesktopShortcutChosen(), Catalogue::DesktopShortcut},
-                               {sn::LocationQuickLaunch, P.Info.IsQuickLaunchShortcutChosen(),
-                                Catalogue::QuickLaunchShortcut}};
-        for (const TTask &task : tasks) {
-            if (task.On)
-                continue;
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < P.Info.Shortcuts.size(); ++i) {
-                const AnsiString &location = P.Info.Shortcuts[i].Location;
-                if (SameText(location.substr(0, location.find('\\')), task.Word))
-                    names.push_back("shortcuts[" + std::to_string(i) + "] \"" + GbkToUtf8(P.Info.Shortcuts[i].Name) +
-                                    "\"");
-            }
-            AnsiString uninstaller = P.Info.ReadSetting(Catalogue::UninstallerShortcutLocation);
-            if (P.Info.IsUninstallerEnabled() && SameText(uninstaller.substr(0, uninstaller.find('\\')), task.Word))
-                names.push_back("the uninstaller's shortcut");
-            if (!names.empty())
-                P.Warnings.push_back(Join(names) + ": located in \"" + GbkToUtf8(task.Word) + "\", which is made only "
-                                     "when the setting \"" + GbkToUtf8(task.Setting.Key) + "\" of \"" +
-                                     GbkToUtf8(task.Setting.Section) + "\" is true; it is not, so it is never made");
-        }
-    }
-
-    // The finish page's program and document are installed files: the setup finds them by the
-    // path of their entry.
-    void CheckFinishTargets()
-    {
-        for (const TSettingSpec *setting : {&Catalogue::RunApplication, &Catalogue::OpenReadme}) {
-            const AnsiString value = P.Info.ReadSetting(*setting);
-            if (value.empty())
-                continue;
-            const AnsiString target = TCompileInfo::GetSecondElement(value);
-            if (std::none_of(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
-                    return f.Type == ftFile && (f.Flags & ifInstall) && SameText(f.Path, target);
-                }))
-                P.Warnings.push_back("settings \"" + GbkToUtf8(setting->Key) + "\" of \"" +
-                                     GbkToUtf8(setting->Section) + "\": \"" + GbkToUtf8(target) +
-                                     "\" is no installed file, so the finish page's option opens nothing");
-        }
-    }
-
-    // Settings that name support files: each must be the path of a support entry, and a picture a JPEG.
-    void CheckSupportSettings()
-    {
-        std::set<std::size_t> reported; // entries already named as not JPEG
-        for (const TCOMPILE_INFO_DATA &s : P.Info.Settings) {
-            const Catalogue::TCatalogueEntry *entry = FindCatalogueEntry(s.Section, s.Key);
-            if (!entry || s.Value.empty() || s.Kind == ikPageListEntry)
-                continue;
-            const TSettingForm form = entry->Setting.Form;
-            if (form != sfPicture && form != sfDocument && form != sfMusic)
-                continue;
-            const std::string name = "settings \"" + GbkToUtf8(s.Key) + "\" of " + SectionLabel(s.Section);
-            auto file = std::find_if(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
-                return f.Type == ftSupportFile && SameText(f.Path, s.Value);
-            });
-            if (file == P.Info.Files.end()) {
-                P.Warnings.push_back(name + ": \"" + GbkToUtf8(s.Value) + "\" is the path of no support file, so the "
-                                     "setup has nothing to show or play for it");
-                continue;
-            }
-            const std::size_t index = static_cast<std::size_t>(file - P.Info.Files.begin());
-            if (form == sfPicture && !IsJpeg(P.Sources[index]) && reported.insert(index).second)
-                P.Warnings.push_back(name + ": " + P.Sources[index] + " is not a JPEG picture, the only kind the "
-                                     "setup shows");
-        }
-    }
-
-    static bool IsJpeg(const std::string &path)
-    {
-        std::FILE *file = OpenFile(path, "rb");
-        if (!file)
-            return false;
-        unsigned char start[3] = {};
-        const bool read = std::fread(start, 1, 3, file) == 3;
-        std::fclose(file);
-        return read && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-    }
-
     // --- registry, shortcuts, components ---
-
-    static AnsiString RegistryKeyPath(const std::string &key, const std::string &field)
-    {
-        std::string root = key.substr(0, key.find('\\'));
-        std::string rest = key.substr(root.size());
-        std::string upper = root;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        for (auto &[shortName, longName] : RootAbbreviations)
-            if (upper == shortName)
-                upper = longName;
-        if (std::none_of(std::begin(RootKeys), std::end(RootKeys), [&](const char *r) { return upper == r; }))
-            Fail(field, "\"" + key + "\" must start with a root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, "
-                        "HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG, or HKCU, HKLM...)");
-        return RegistryDisplayWord + ("\\" + Utf8ToGbk(upper + rest, field));
-    }
-
-    static std::string HexDigits(std::string text, const std::string &field)
-    {
-        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
-                   text.end());
-        if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); }))
-            Fail(field, "\"" + text + "\" must be hexadecimal digits (the setup reads any other character as 0)");
-        return text;
-    }
-
-    static AnsiString RegistryData(const Json &v, std::uint8_t type, const std::string &field)
-    {
-        char hex[32];
-        if (type == rvNumber) {
-            if (v.is_number_integer()) {
-                std::int64_t n = Integer(v, field, INT32_MIN, UINT32_MAX);
-                std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(static_cast<std::uint32_t>(n)));
-                return hex;
-            }
-            if (v.is_string()) {
-                std::string digits = HexDigits(v.get<std::string>(), field);
-                if (digits.size() > 8)
-                    Fail(field, "\"" + digits + "\" has more than the 8 digits of a 32-bit number");
-                return digits;
-            }
-            Fail(field, "must be a number, or a text of hexadecimal digits");
-        }
-        if (type == rvBinary) {
-            if (v.is_array()) {
-                std::string digits;
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    std::snprintf(hex, sizeof hex, "%02X",
-                                  static_cast<unsigned>(Integer(v[i], field + "[" + std::to_string(i) + "]", 0, 255)));
-                    digits += hex;
-                }
-                return digits;
-            }
-            if (v.is_string()) {
-                if (v.get<std::string>().empty())
-                    return "";
-                std::string digits = HexDigits(v.get<std::string>(), field);
-                if (digits.size() % 2)
-                    Fail(field, "\"" + digits + "\" has an odd number of digits; write two per byte");
-                return digits;
-            }
-            Fail(field, "must be a list of byte values, or a text of hexadecimal digit pairs");
-        }
-        return Text(v, field);
-    }
 
     void ReadRegistry(const Json &v, const std::string &field)
     {
@@ -1123,39 +764,6 @@ private:
         P.Info.Components.push_back(std::move(entry));
     }
 
-    // The setup extracts every support file into one folder under the text behind its path's
-    // last backslash: two different files with the same name there would overwrite each other.
-    void CheckSupportFileNames()
-    {
-        std::map<std::string, std::size_t> seen; // upper-case name -> entry
-        for (std::size_t i = 0; i < P.Info.Files.size(); ++i) {
-            const TCOMPILE_FILE_DATA &file = P.Info.Files[i];
-            if (file.Type < ftSupportFile || file.Type > ftLanguageFile)
-                continue;
-            AnsiString name = ExtractFileName(file.Path);
-            if (auto colon = name.rfind(':'); colon != AnsiString::npos)
-                name = name.substr(colon + 1);
-            auto [at, added] = seen.emplace(AsciiUpperCase(name), i);
-            if (!added && P.Sources[at->second] != P.Sources[i])
-                P.Warnings.push_back("files[" + std::to_string(i) + "]: \"" + GbkToUtf8(file.Path) + "\" and \"" +
-                                     GbkToUtf8(P.Info.Files[at->second].Path) +
-                                     "\" are extracted under the same name, so one replaces the other");
-        }
-    }
-
-    // The setup hands a component the extracted copy of the type-3 entry whose path equals its
-    // program byte for byte; any other program text would be run from the building machine's path.
-    void CheckComponentPrograms()
-    {
-        for (std::size_t i = 0; i < P.Info.Components.size(); ++i) {
-            const AnsiString &program = P.Info.Components[i].Program;
-            if (std::none_of(P.Info.Files.begin(), P.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
-                    return f.Type == ftComponentProgram && f.Path == program;
-                }))
-                P.Warnings.push_back("components[" + std::to_string(i) + "].program: no file of type \"component\" "
-                                     "has the path \"" + GbkToUtf8(program) + "\", so the setup cannot run it");
-        }
-    }
 };
 
 } // namespace
