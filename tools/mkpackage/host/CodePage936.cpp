@@ -47,8 +47,7 @@ bool ConvertText(UINT from, UINT to, std::string_view in, std::string &out)
 // The bytes of the character that starts the text: one, or two for a GBK lead byte.
 std::size_t GbkCharacterLength(std::string_view gbk)
 {
-    unsigned char lead = static_cast<unsigned char>(gbk[0]);
-    return lead >= 0x81 && lead <= 0xFE && gbk.size() >= 2 ? 2 : 1;
+    return IsLeadByte936(static_cast<unsigned char>(gbk[0])) && gbk.size() >= 2 ? 2 : 1;
 }
 
 // The length of the UTF-8 sequence that starts the text (1 for a stray byte).
