@@ -16,6 +16,7 @@
 #include "package/PackageCarrier.h"
 #include "package/Volumes.h"
 #include "platform/Application.h"
+#include "platform/FileHolders.h"
 #include "platform/Dialogs.h"
 #include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
@@ -52,16 +53,27 @@ constexpr const char *InUseChoices =
     "\xC7\xEB\xB9\xD8\xB1\xD5\xCA\xB9\xD3\xC3\xCB\xFC\xC3\xC7\xB5\xC4\xB3\xCC\xD0\xF2\xBA\xF3\xB5\xE3\xBB\xF7\xA1\xB0\xD6\xD8\xCA\xD4\xA1\xB1\xA3\xBB"
     "\xB5\xE3\xBB\xF7\xA1\xB0\xBA\xF6\xC2\xD4\xA1\xB1\xD4\xDA\xD6\xD8\xD0\xC2\xC6\xF4\xB6\xAF\xBC\xC6\xCB\xE3\xBB\xFA\xCA\xB1\xCC\xE6\xBB\xBB\xCB\xFC\xC3\xC7\xA3\xBB"
     "\xB5\xE3\xBB\xF7\xA1\xB0\xD6\xD0\xD6\xB9\xA1\xB1\xC8\xA1\xCF\xFB\xB0\xB2\xD7\xB0\xA1\xA3";
+// 以下程序正在使用这些文件：
+constexpr const char *HoldersHeading = "\xD2\xD4\xCF\xC2\xB3\xCC\xD0\xF2\xD5\xFD\xD4\xDA\xCA\xB9\xD3\xC3\xD5\xE2\xD0\xA9\xCE\xC4\xBC\xFE\xA3\xBA";
 // A box taller than the screen would hide its own buttons.
-constexpr std::size_t ListedInUse = 10;
+constexpr std::size_t ListedInUse = 10, ListedHolders = 5;
 
-AnsiString FilesInUseText(const TStringList &files)
+void AppendList(AnsiString &text, const TStringList &items, std::size_t listed)
+{
+    for (std::size_t i = 0; i < items.size() && i < listed; ++i)
+        text += "\r\n" + items[i];
+    if (items.size() > listed)
+        text += "\r\n... (" + std::to_string(items.size() - listed) + ")";
+}
+
+AnsiString FilesInUseText(const TStringList &files, const TStringList &programs)
 {
     AnsiString text = InUseHeading;
-    for (std::size_t i = 0; i < files.size() && i < ListedInUse; ++i)
-        text += "\r\n" + files[i];
-    if (files.size() > ListedInUse)
-        text += "\r\n... (" + std::to_string(files.size() - ListedInUse) + ")";
+    AppendList(text, files, ListedInUse);
+    if (!programs.empty()) {
+        text += "\r\n\r\n" + AnsiString(HoldersHeading);
+        AppendList(text, programs, ListedHolders);
+    }
     return text + "\r\n\r\n" + InUseChoices;
 }
 
@@ -163,9 +175,14 @@ void TInstallWizard::DealWithFilesInUse(const TStringList &existing)
         for (const AnsiString &path : existing)
             if (IsFileInUse(path))
                 inUse.push_back(path);
-        if (inUse.empty() || ProcessParms.Silent)
+        if (inUse.empty())
             break;
-        const TRetryAnswer answer = AskRetryIgnore(FilesInUseText(inUse));
+        const TStringList programs = ProgramsHoldingFiles(inUse);
+        if (!programs.empty())
+            ReportToLog(TLogEvent::leNote, "Files in use, held by", JoinDelimited(programs));
+        if (ProcessParms.Silent)
+            break;
+        const TRetryAnswer answer = AskRetryIgnore(FilesInUseText(inUse, programs));
         if (answer == TRetryAnswer::raCancel) {
             ReportToLog(TLogEvent::leNote, "Files in use: the user cancelled the installation");
             Outcome = TInstallOutcome::ioCancelled; // the run ends as a cancelled wizard does

@@ -47,4 +47,28 @@ constexpr int MonitorEffectiveDpi = 0;
 using TGetDpiForMonitor = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
 TGetDpiForMonitor GetDpiForMonitor();
 
+// Vista (rstrtmgr.dll): the Restart Manager, asked which programs hold files open.
+constexpr UINT RmMaxAppName = 255, RmMaxServiceName = 63, RmSessionKeyLength = 32;
+struct TRmUniqueProcess {
+    DWORD ProcessId;
+    FILETIME ProcessStartTime;
+};
+struct TRmProcessInfo {
+    TRmUniqueProcess Process;
+    WCHAR AppName[RmMaxAppName + 1];
+    WCHAR ServiceShortName[RmMaxServiceName + 1];
+    int ApplicationType;
+    ULONG AppStatus;
+    DWORD TSSessionId;
+    BOOL Restartable;
+};
+using TRmStartSession = DWORD(WINAPI *)(DWORD *, DWORD, WCHAR *);
+TRmStartSession RmStartSession();
+using TRmRegisterResources = DWORD(WINAPI *)(DWORD, UINT, LPCWSTR *, UINT, TRmUniqueProcess *, UINT, LPCWSTR *);
+TRmRegisterResources RmRegisterResources();
+using TRmGetList = DWORD(WINAPI *)(DWORD, UINT *, UINT *, TRmProcessInfo *, DWORD *);
+TRmGetList RmGetList();
+using TRmEndSession = DWORD(WINAPI *)(DWORD);
+TRmEndSession RmEndSession();
+
 } // namespace LaterWindows
