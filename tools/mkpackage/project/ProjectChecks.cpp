@@ -64,9 +64,10 @@ void CheckTaskShortcuts(TProject &project)
         if (project.Info.IsUninstallerEnabled() && SameText(uninstaller.substr(0, uninstaller.find('\\')), task.Word))
             names.push_back("the uninstaller's shortcut");
         if (!names.empty())
-            project.Warnings.push_back(Join(names) + ": located in \"" + GbkToUtf8(task.Word) + "\", which is made only "
-                                 "when the setting \"" + GbkToUtf8(task.Setting.Key) + "\" of \"" +
-                                 GbkToUtf8(task.Setting.Section) + "\" is true; it is not, so it is never made");
+            project.Warnings.push_back(Join(names) + ": located in \"" + GbkToUtf8(task.Word) +
+                                       "\", which is made only when the setting \"" + GbkToUtf8(task.Setting.Key) +
+                                       "\" of \"" + GbkToUtf8(task.Setting.Section) +
+                                       "\" is true; it is not, so it is never made");
     }
 }
 
@@ -83,8 +84,8 @@ void CheckFinishTargets(TProject &project)
                 return f.Type == ftFile && (f.Flags & ifInstall) && SameText(f.Path, target);
             }))
             project.Warnings.push_back("settings \"" + GbkToUtf8(setting->Key) + "\" of \"" +
-                                 GbkToUtf8(setting->Section) + "\": \"" + GbkToUtf8(target) +
-                                 "\" is no installed file, so the finish page's option opens nothing");
+                                       GbkToUtf8(setting->Section) + "\": \"" + GbkToUtf8(target) +
+                                       "\" is no installed file, so the finish page's option opens nothing");
     }
 }
 
@@ -100,18 +101,20 @@ void CheckSupportSettings(TProject &project)
         if (form != sfPicture && form != sfDocument && form != sfMusic)
             continue;
         const std::string name = "settings \"" + GbkToUtf8(s.Key) + "\" of " + SectionLabel(s.Section);
-        auto file = std::find_if(project.Info.Files.begin(), project.Info.Files.end(), [&](const TCOMPILE_FILE_DATA &f) {
+        const std::vector<TCOMPILE_FILE_DATA> &files = project.Info.Files;
+        auto file = std::find_if(files.begin(), files.end(), [&](const TCOMPILE_FILE_DATA &f) {
             return f.Type == ftSupportFile && SameText(f.Path, s.Value);
         });
         if (file == project.Info.Files.end()) {
-            project.Warnings.push_back(name + ": \"" + GbkToUtf8(s.Value) + "\" is the path of no support file, so the "
-                                 "setup has nothing to show or play for it");
+            project.Warnings.push_back(name + ": \"" + GbkToUtf8(s.Value) +
+                                       "\" is the path of no support file, so the setup has nothing to show or "
+                                       "play for it");
             continue;
         }
         const std::size_t index = static_cast<std::size_t>(file - project.Info.Files.begin());
         if (form == sfPicture && !IsJpeg(project.Sources[index]) && reported.insert(index).second)
-            project.Warnings.push_back(name + ": " + project.Sources[index] + " is not a JPEG picture, the only kind the "
-                                 "setup shows");
+            project.Warnings.push_back(name + ": " + project.Sources[index] +
+                                       " is not a JPEG picture, the only kind the setup shows");
     }
 }
 
@@ -130,8 +133,8 @@ void CheckSupportFileNames(TProject &project)
         auto [at, added] = seen.emplace(AsciiUpperCase(name), i);
         if (!added && project.Sources[at->second] != project.Sources[i])
             project.Warnings.push_back("files[" + std::to_string(i) + "]: \"" + GbkToUtf8(file.Path) + "\" and \"" +
-                                 GbkToUtf8(project.Info.Files[at->second].Path) +
-                                 "\" are extracted under the same name, so one replaces the other");
+                                       GbkToUtf8(project.Info.Files[at->second].Path) +
+                                       "\" are extracted under the same name, so one replaces the other");
     }
 }
 
@@ -145,7 +148,7 @@ void CheckComponentPrograms(TProject &project)
                 return f.Type == ftComponentProgram && f.Path == program;
             }))
             project.Warnings.push_back("components[" + std::to_string(i) + "].program: no file of type \"component\" "
-                                 "has the path \"" + GbkToUtf8(program) + "\", so the setup cannot run it");
+                                       "has the path \"" + GbkToUtf8(program) + "\", so the setup cannot run it");
     }
 }
 
