@@ -37,7 +37,7 @@ TEST(SetupRun, WithoutAPackageEndsWithOne)
         SCOPED_TRACE(carrier.Name);
         TIsolatedRun run = RunIsolated(carrier.Program, L"-1");
         EXPECT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.ExitCode, 1u);
+        EXPECT_EQ(run.ExitCode, 1u) << "start error " << run.StartError;
         ASSERT_EQ(run.MessageBoxes.size(), 1u);
         EXPECT_EQ(run.MessageBoxes[0].Text, L"此安装程序不含安装数据，文件可能已损坏。请重新获取安装程序。");
         EXPECT_EQ(run.WindowClasses, std::vector<std::wstring>{L"#32770"});

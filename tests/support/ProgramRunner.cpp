@@ -124,6 +124,7 @@ TRunResult RunProgram(const std::wstring &program, const std::wstring &parameter
     if (outputWrite)
         CloseHandle(outputWrite); // the child holds its own
     if (!started) {
+        result.StartError = GetLastError();
         if (outputRead)
             CloseHandle(outputRead);
         result.ExitCode = 0xFFFFFFFF;

@@ -16,7 +16,8 @@ struct TMessageBoxSeen {
 
 struct TRunResult {
     DWORD ProcessId = 0; // the process started
-    DWORD ExitCode = 0;
+    DWORD ExitCode = 0;         // 0xFFFFFFFF when it could not be started
+    DWORD StartError = 0;       // then, the system's reason
     bool TimedOut = false;
     std::vector<std::wstring> WindowClasses;  // every visible top-level window, first sighting
     std::vector<TMessageBoxSeen> MessageBoxes; // in the order they appeared
