@@ -51,7 +51,7 @@ TStringList ProgramsHoldingFiles(const TStringList &paths)
         return {};
     // Asked twice at most: programs may open the files between the count and the list.
     std::vector<LaterWindows::TRmProcessInfo> found;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         UINT needed = 0, count = static_cast<UINT>(found.size());
         DWORD reasons = 0;
         const DWORD result = getList(session.Handle, &needed, &count, found.data(), &reasons);
@@ -59,7 +59,7 @@ TStringList ProgramsHoldingFiles(const TStringList &paths)
             found.resize(std::min<std::size_t>(count, found.size()));
             break;
         }
-        if (result != ERROR_MORE_DATA)
+        if (result != ERROR_MORE_DATA || attempt == 1)
             return {};
         found.assign(needed, {});
     }
