@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/RunLog.h"
+#include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
@@ -34,9 +35,10 @@ template <typename Ask> std::wstring AskSystemForPath(Ask ask)
 std::wstring SystemTempFolder()
 {
     // The Windows folder of the machine, not a Terminal Server user's own copy of it.
-    std::wstring temp =
-        AskSystemForPath([](wchar_t *buffer, DWORD size) { return GetSystemWindowsDirectoryW(buffer, size); }) +
-        L"Temp";
+    const AnsiString windows = SharedWindowsFolder();
+    if (windows.empty())
+        RaiseLastError<EFileError>("Cannot find the folder for the run's own files");
+    const std::wstring temp = ToWide(windows) + L"\\Temp";
     // Present on every installed system; made if someone removed it, where only administrators may.
     if (!CreateDirectoryW(temp.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         RaiseLastError<EFileError>("Cannot create folder \"" + ToAnsi(temp) + "\"");
